@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+
+// A new password of `length` characters of `simvol`, each drawn independently and exactly
+// uniformly from the operating system's secure random source. Throws std::system_error when
+// that source fails: a partial or weaker password is never returned.
+std::string password(std::size_t length);
+
+// Fills its whole buffer with uniformly random bytes, or throws.
+using random_bytes = std::function<void(std::span<std::byte>)>;
+
+// The same, drawing from `fill`; lets tests see exactly what each random value turns into.
+std::string password(std::size_t length, const random_bytes& fill);
