@@ -1,0 +1,205 @@
+#include "generator/alphabet.hpp"
+#include "window/main_window.hpp"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// What an error box showed, read while it was open.
+struct box_seen {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+    bool modal;
+    QWidget* parent;
+};
+
+std::string failing_password(std::size_t) {
+    throw std::system_error(std::make_error_code(std::errc::io_error));
+}
+
+bool is_password(const QString& text, qsizetype length) {
+    if (text.size() != length)
+        return false;
+    for (const QChar c : text)
+        if (c.unicode() > 0x7F || simvol.find(static_cast<char>(c.unicode())) == simvol.npos)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// Presses of the button, as a user makes them, and everything they show.
+class GenerateCommandTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> window;
+    window_widgets ui{};
+
+    void make_window(password_maker make_password = password) {
+        window = std::make_unique<QWidget>();
+        ui = build_window(*window, make_password);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // Clicks the button; an error box that opens is read and dismissed with its OK button.
+    std::optional<box_seen> press() {
+        std::optional<box_seen> seen;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || seen)
+                return;
+            seen = box_seen{box->windowTitle(),     box->text(),    box->icon(),
+                            box->standardButtons(), box->isModal(), box->parentWidget()};
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        watch.start();
+        QTest::mouseClick(ui.btn, Qt::LeftButton);
+        return seen;
+    }
+
+    void expect_error_box(const std::optional<box_seen>& seen, const QString& message) {
+        QVERIFY2(seen, "no error box");
+        QCOMPARE(seen->title, u"Ошибка"_s);
+        QCOMPARE(seen->text, message);
+        QCOMPARE(seen->icon, QMessageBox::Critical);
+        QCOMPARE(seen->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(seen->modal);
+        QCOMPARE(seen->parent, window.get());
+    }
+
+private Q_SLOTS:
+    void init() { make_window(); }
+    void cleanup() { window.reset(); }
+
+    void lengthTexts_data() {
+        QTest::addColumn<QString>("input_text");
+        QTest::addColumn<int>("length");    // of the password shown, when accepted
+        QTest::addColumn<QString>("error"); // the box's message, when refused
+
+        const QString whole = u"Пожалуйста, введи целое число для длины!"_s;
+        const QString zero = u"Длина должна быть больше 0!"_s;
+        const QString large = u"Длина должна быть не больше 100000!"_s;
+
+        QTest::newRow("default") << u"12"_s << 12 << QString();
+        QTest::newRow("leading zeros") << u"007"_s << 7 << QString();
+        QTest::newRow("fullwidth twelve") << u"\uFF11\uFF12"_s << 12 << QString();
+        QTest::newRow("Arabic-Indic three") << u"\u0663"_s << 3 << QString();
+        QTest::newRow("mixed scripts") << u"1\u0662"_s << 12 << QString();
+        QTest::newRow("astral digit") << u"\U0001D7CF\U0001D7D0"_s << 12 << QString();
+        QTest::newRow("largest") << u"100000"_s << 100000 << QString();
+        QTest::newRow("empty") << QString() << 0 << whole;
+        QTest::newRow("zero") << u"0"_s << 0 << zero;
+        QTest::newRow("zeros") << u"000"_s << 0 << zero;
+        QTest::newRow("minus") << u"-5"_s << 0 << whole;
+        QTest::newRow("plus") << u"+5"_s << 0 << whole;
+        QTest::newRow("decimal point") << u"3.5"_s << 0 << whole;
+        QTest::newRow("exponent") << u"1e3"_s << 0 << whole;
+        QTest::newRow("separator") << u"1_000"_s << 0 << whole;
+        QTest::newRow("leading space") << u" 12"_s << 0 << whole;
+        QTest::newRow("trailing space") << u"12 "_s << 0 << whole;
+        QTest::newRow("superscript two") << u"\u00B2"_s << 0 << whole;
+        QTest::newRow("superscript after ASCII") << u"1\u00B2"_s << 0 << whole;
+        QTest::newRow("circled one") << u"\u2460"_s << 0 << whole;
+        QTest::newRow("Ethiopic one") << u"1\u1369"_s << 0 << whole;
+        QTest::newRow("too large") << u"100001"_s << 0 << large;
+        QTest::newRow("far too large") << QString(1000, u'9') << 0 << large;
+        QTest::newRow("digits then a letter") << QString(1000, u'9') + u'x' << 0 << whole;
+    }
+
+    void lengthTexts() {
+        QFETCH(QString, input_text);
+        QFETCH(int, length);
+        QFETCH(QString, error);
+        ui.length_entry->setText(input_text);
+        ui.password_entry->setText(u"before"_s);
+
+        const auto seen = press();
+        QCOMPARE(ui.length_entry->text(), input_text);
+        if (error.isEmpty()) {
+            QVERIFY(!seen);
+            QVERIFY(is_password(ui.password_entry->text(), length));
+        } else {
+            expect_error_box(seen, error);
+            QCOMPARE(ui.password_entry->text(), u"before"_s);
+        }
+    }
+
+    void typedLengthIsUsed() {
+        ui.length_entry->selectAll();
+        QTest::keyClicks(ui.length_entry, u"16"_s);
+        QVERIFY(!press());
+        QVERIFY(is_password(ui.password_entry->text(), 16));
+    }
+
+    void returnInEitherFieldDoesNothing() {
+        for (QLineEdit* field : {ui.length_entry, ui.password_entry}) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Return);
+            QTest::keyClick(field, Qt::Key_Enter);
+        }
+        QTest::qWait(20);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(ui.length_entry->text(), u"12"_s);
+        QCOMPARE(ui.password_entry->text(), QString());
+    }
+
+    void secondPressReplacesTheFirstWhole() {
+        QVERIFY(!press());
+        const QString first = ui.password_entry->text();
+        QVERIFY(!press());
+        const QString second = ui.password_entry->text();
+        QVERIFY(is_password(second, 12));
+        QVERIFY(second != first);
+    }
+
+    void typedOutputSurvivesARefusalAndGoesOnTheNextPassword() {
+        ui.password_entry->setFocus();
+        QTest::keyClicks(ui.password_entry, u"my notes"_s);
+        ui.length_entry->setText(u"x"_s);
+        QVERIFY(press());
+        QCOMPARE(ui.password_entry->text(), u"my notes"_s);
+
+        ui.length_entry->setText(u"12"_s);
+        QVERIFY(!press());
+        QVERIFY(is_password(ui.password_entry->text(), 12));
+    }
+
+    void undoCannotBringBackAnEarlierPassword() {
+        QVERIFY(!press());
+        QVERIFY(!press());
+        const QString shown = ui.password_entry->text();
+        ui.password_entry->setFocus();
+        QTest::keyClick(ui.password_entry, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ui.password_entry->text(), shown);
+        QVERIFY(!ui.password_entry->isUndoAvailable());
+    }
+
+    void failingRandomSourceShowsItsBoxAndChangesNothing() {
+        make_window(failing_password);
+        ui.length_entry->setText(u"20"_s);
+        ui.password_entry->setText(u"before"_s);
+        expect_error_box(press(), u"Не удалось получить случайные данные от системы!"_s);
+        QCOMPARE(ui.length_entry->text(), u"20"_s);
+        QCOMPARE(ui.password_entry->text(), u"before"_s);
+    }
+};
+
+QTEST_MAIN(GenerateCommandTest)
+#include "generate_command_test.moc"

@@ -1,0 +1,138 @@
+#include "window/main_window.hpp"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <array>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+// The window as it looks: title, size, widgets, fonts and gaps.
+class WindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> window;
+    window_widgets ui{};
+
+    // The four widgets, top to bottom.
+    std::array<const QWidget*, 4> stacked() const {
+        return {ui.length_label, ui.length_entry, ui.btn, ui.password_entry};
+    }
+
+    // The empty space between the bottom of `upper` and the top of `lower`.
+    static int gap(const QWidget* upper, const QWidget* lower) {
+        return lower->geometry().top() - upper->geometry().bottom() - 1;
+    }
+
+private Q_SLOTS:
+    void init() {
+        window = std::make_unique<QWidget>();
+        ui = build_window(*window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void cleanup() { window.reset(); }
+
+    void startsWithTheDefaultLengthAndNoFocus() {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(window->windowTitle(), u"Генератор паролей"_s);
+        QCOMPARE(ui.length_label->text(), u"Введите длину пароля:"_s);
+        QCOMPARE(ui.btn->text(), u"Сгенерировать пароль"_s);
+        QCOMPARE(ui.length_entry->text(), u"12"_s);
+        QCOMPARE(ui.password_entry->text(), QString());
+        QVERIFY(!ui.length_entry->isUndoAvailable()); // Ctrl+Z must not empty the field
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        const QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused != ui.length_entry && focused != ui.password_entry && focused != ui.btn);
+    }
+
+    // Minimum equal to maximum is what window managers honour when the user drags a border or
+    // maximises; the offscreen platform has no window manager, so only the hints are checked.
+    void keepsItsSizeWhateverTheUserTries() {
+        QCOMPARE(window->size(), QSize(400, 270));
+        QCOMPARE(window->minimumSize(), QSize(400, 270));
+        QCOMPARE(window->maximumSize(), QSize(400, 270));
+        QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        window->resize(800, 600);
+        QCOMPARE(window->size(), QSize(400, 270));
+    }
+
+    void widgetsHaveTheirFonts_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("length_label") << 0 << 11 << false;
+        QTest::newRow("length_entry") << 1 << 12 << false;
+        QTest::newRow("btn") << 2 << 11 << true;
+        QTest::newRow("password_entry") << 3 << 14 << false;
+    }
+
+    void widgetsHaveTheirFonts() {
+        QFETCH(int, index);
+        QFETCH(int, points);
+        QFETCH(bool, bold);
+        const QFont font = stacked()[static_cast<std::size_t>(index)]->font();
+        QCOMPARE(font.family(), u"Arial"_s);
+        QCOMPARE(font.pointSize(), points);
+        QCOMPARE(font.bold(), bold);
+    }
+
+    void fieldsCentreTheirText() {
+        QCOMPARE(ui.length_entry->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(ui.password_entry->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    }
+
+    void widgetsStackWithTheirGapsCentredAtNaturalSize() {
+        QCOMPARE(ui.length_label->geometry().top(), 15);
+        QCOMPARE(gap(ui.length_label, ui.length_entry), 10);
+        QCOMPARE(gap(ui.length_entry, ui.btn), 20);
+        QCOMPARE(gap(ui.btn, ui.password_entry), 25);
+        QVERIFY(270 - ui.password_entry->geometry().bottom() - 1 >= 10);
+
+        for (const QWidget* w : stacked()) {
+            QVERIFY(qAbs(2 * w->x() + w->width() - 400) <= 1);
+            QCOMPARE(w->height(), w->sizeHint().height());
+        }
+        QCOMPARE(ui.length_label->size(), ui.length_label->sizeHint());
+        QCOMPARE(ui.btn->size(), ui.btn->sizeHint());
+    }
+
+    void fieldsAreAsWideAsTheirCharacterCounts() {
+        // Frame and inner margins do not depend on the font, so what is left once the wanted
+        // characters are taken off must be the same, small, for both fields.
+        const int length_chrome = ui.length_entry->width() -
+                                  10 * QFontMetrics(ui.length_entry->font()).averageCharWidth();
+        const int password_chrome = ui.password_entry->width() -
+                                    25 * QFontMetrics(ui.password_entry->font()).averageCharWidth();
+        QCOMPARE(length_chrome, password_chrome);
+        QVERIFY(length_chrome > 0 && length_chrome < 20);
+    }
+
+    void buttonIsGreenWithWhiteText() {
+        const QImage image = ui.btn->grab().toImage();
+        QCOMPARE(image.pixelColor(image.width() / 2, 3), QColor(0x4C, 0xAF, 0x50));
+        bool white = false;
+        for (int x = 0; x < image.width() && !white; ++x)
+            white = image.pixelColor(x, image.height() / 2) == QColor(Qt::white);
+        QVERIFY(white);
+    }
+
+    void fieldsTakeTextBeyondQtsDefaultCap() {
+        const QString long_text(40000, u'7');
+        ui.length_entry->setText(long_text);
+        ui.password_entry->setText(long_text);
+        QCOMPARE(ui.length_entry->text().size(), long_text.size());
+        QCOMPARE(ui.password_entry->text().size(), long_text.size());
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
