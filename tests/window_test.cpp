@@ -54,6 +54,13 @@ private Q_SLOTS:
         QVERIFY(focused != ui.length_entry && focused != ui.password_entry && focused != ui.btn);
     }
 
+    void tabReachesTheLengthFieldFirst() {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ui.length_entry);
+    }
+
     // Minimum equal to maximum is what window managers honour when the user drags a border or
     // maximises; the offscreen platform has no window manager, so only the hints are checked.
     void keepsItsSizeWhateverTheUserTries() {
