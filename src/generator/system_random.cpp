@@ -3,7 +3,9 @@
 #include <system_error>
 
 #if defined(_WIN32)
-#define NOMINMAX
+#ifndef NOMINMAX
+#define NOMINMAX // keep min and max usable as names
+#endif
 #include <windows.h>
 
 #include <bcrypt.h> // after windows.h, whose types it uses
