@@ -10,6 +10,7 @@
 #include <cstring>
 #include <deque>
 #include <set>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -114,7 +115,7 @@ TEST(Password, TwoCallsGiveDifferentPasswords) {
 
 TEST(Password, EveryCharacterIsEquallyLikely) {
     // Pearson's chi-squared over 1.4 million characters from the real source, 69 degrees of
-    // freedom, refused only above the point a sound source passes with probability 1e-9
+    // freedom, refused only above the point a sound source exceeds with probability 1e-9
     // (Wilson-Hilferty, z = 6): a bias of a few percent in one character fails it every time.
     constexpr std::size_t per_character = 20000;
     std::array<std::size_t, 256> counts{};
