@@ -27,7 +27,7 @@ struct box_seen {
     QWidget* parent;
 };
 
-std::string failing_password(std::size_t) {
+void failing_password(std::span<char16_t>) {
     throw std::system_error(std::make_error_code(std::errc::io_error));
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-using packing = digit_packing<std::uint64_t, 70>;
+using packing = digit_packing<std::uint64_t, 70, char>;
 
 // Hands out the given 64-bit words in order and notes the size of every request.
 struct scripted_source {
@@ -68,6 +68,29 @@ TEST(Password, RejectedWordsAreSkippedAndMadeUpFor) {
     EXPECT_EQ(password(12, source.fill()), "aaaaaaaaaa**");
     // Two words cover twelve characters; the rejected one costs exactly one more.
     EXPECT_EQ(source.requests, (std::vector<std::size_t>{16, 8}));
+}
+
+TEST(Password, Utf16OutputSpellsTheSameCharacters) {
+    // Eleven characters: one whole word and the first character of the next.
+    const std::uint64_t first = digits_to_word({1, 26, 52, 62, 69, 0, 25, 51, 61, 68});
+    scripted_source source{{packing::limit, first, 27}, {}};
+    std::u16string text(11, u'?');
+    password(std::span(text), source.fill());
+    EXPECT_EQ(text, u"bA0!*azZ9&B");
+}
+
+TEST(Password, FailingSourceLeavesUtf16OutputBlank) {
+    int calls = 0;
+    std::u16string text(10000, u'?');
+    EXPECT_THROW(password(std::span(text),
+                          [&](std::span<std::byte> buffer) {
+                              if (++calls == 2)
+                                  throw std::system_error(
+                                      std::make_error_code(std::errc::io_error));
+                              std::memset(buffer.data(), 0, buffer.size());
+                          }),
+                 std::system_error);
+    EXPECT_EQ(text, std::u16string(10000, u'\0'));
 }
 
 TEST(Password, ReadsRandomBytesInBulk) {

@@ -10,12 +10,56 @@
 
 namespace {
 
+template <class Char>
+constexpr std::array<Char, simvol.size()> alphabet_in = [] {
+    std::array<Char, simvol.size()> symbols{};
+    std::copy(simvol.begin(), simvol.end(), symbols.begin()); // ASCII: the same in every width
+    return symbols;
+}();
+
 // Ten characters from every accepted 64-bit word: about 0.87 random bytes a character.
-using packing = digit_packing<std::uint64_t, simvol.size()>;
+template <class Char>
+constexpr digit_packing<std::uint64_t, simvol.size(), Char> packing{alphabet_in<Char>};
 
 // Words asked of the source in one call; a long password takes several calls, a short one
 // asks for no more than it needs.
 constexpr std::size_t words_per_read = 512;
+
+template <class Char>
+void spell_password_or_throw(std::span<Char> out, const random_bytes& fill) {
+    constexpr std::size_t per_word = decltype(packing<Char>)::per_word;
+    std::array<std::uint64_t, words_per_read> words;
+    std::array<Char, per_word> tail; // the last word, when only some of its characters fit
+    const std::size_t length = out.size();
+    std::size_t filled = 0;
+    while (filled < length) {
+        // Enough words for what is left if none is rejected; rejections go round again.
+        const std::size_t left = length - filled;
+        const auto batch =
+            std::span(words).first(std::min(words.size(), (left - 1) / per_word + 1));
+        fill(std::as_writable_bytes(batch));
+        for (const std::uint64_t word : batch) {
+            if (length - filled >= per_word) {
+                if (packing<Char>.spell(word, out.data() + filled))
+                    filled += per_word;
+            } else if (packing<Char>.spell(word, tail.data())) {
+                std::copy_n(tail.begin(), length - filled, out.data() + filled);
+                filled = length;
+            }
+        }
+    }
+}
+
+// A failing source leaves `out` blank rather than holding part of a password.
+template <class Char>
+void spell_password(std::span<Char> out, const random_bytes& fill) {
+    try {
+        spell_password_or_throw(out, fill);
+    } catch (...) {
+        std::fill(out.begin(), out.end(), Char{});
+        throw;
+    }
+}
 
 } // namespace
 
@@ -23,21 +67,16 @@ std::string password(std::size_t length) {
     return password(length, system_random_bytes);
 }
 
+void password(std::span<char16_t> out) {
+    password(out, system_random_bytes);
+}
+
 std::string password(std::size_t length, const random_bytes& fill) {
     std::string text(length, '\0');
-    std::array<std::uint64_t, words_per_read> words;
-    std::size_t filled = 0;
-    while (filled < length) {
-        // Enough words for what is left if none is rejected; rejections go round again.
-        const std::size_t left = length - filled;
-        const auto batch =
-            std::span(words).first(std::min(words.size(), (left - 1) / packing::per_word + 1));
-        fill(std::as_writable_bytes(batch));
-        for (const std::uint64_t word : batch) {
-            const auto count =
-                static_cast<unsigned>(std::min<std::size_t>(packing::per_word, length - filled));
-            packing::spell(word, count, [&](unsigned index) { text[filled++] = simvol[index]; });
-        }
-    }
+    spell_password(std::span(text), fill);
     return text;
+}
+
+void password(std::span<char16_t> out, const random_bytes& fill) {
+    spell_password(out, fill);
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <span>
 #include <string_view>
 #include <system_error>
 #include <variant>
@@ -48,15 +49,15 @@ void click_button(const window_widgets& ui, password_maker make_password) {
     }
     const std::size_t user_length = std::get<std::size_t>(reading);
 
-    std::string new_password;
+    // The field shares this text rather than copying it, so the password is written once.
+    QString new_password(static_cast<qsizetype>(user_length), Qt::Uninitialized);
     try {
-        new_password = make_password(user_length);
+        make_password(std::span(reinterpret_cast<char16_t*>(new_password.data()), user_length));
     } catch (const std::system_error&) {
         show_error(ui.window, u"Не удалось получить случайные данные от системы!"_s);
         return;
     }
     // setText, unlike clearing and inserting, also empties the undo history, so Ctrl+Z cannot
     // bring back an earlier password.
-    ui.password_entry->setText(
-        QString::fromLatin1(new_password.data(), static_cast<qsizetype>(new_password.size())));
+    ui.password_entry->setText(new_password);
 }

@@ -2,13 +2,13 @@
 
 #include "generator/password.hpp"
 
-#include <cstddef>
-#include <string>
+#include <span>
 
 struct window_widgets;
 
-// Where the command gets its passwords; tests swap in one whose random source fails.
-using password_maker = std::string (*)(std::size_t);
+// Where the command gets its passwords, written straight into the text the field will show;
+// tests swap in one whose random source fails.
+using password_maker = void (*)(std::span<char16_t>);
 
 // Runs on every press of the button: reads the length field and either shows an error box or
 // replaces the output field's text with a new password.
