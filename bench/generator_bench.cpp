@@ -22,12 +22,15 @@ std::size_t minimum_bytes(std::size_t length) {
 }
 
 void os_read(benchmark::State& state) {
-    std::vector<std::byte> buffer(minimum_bytes(static_cast<std::size_t>(state.range(0))));
+    const auto length = static_cast<std::size_t>(state.range(0));
+    std::vector<std::byte> buffer(minimum_bytes(length));
     for (auto _ : state) {
         system_random_bytes(buffer);
         benchmark::DoNotOptimize(buffer.data());
         benchmark::ClobberMemory();
     }
+    state.counters["bytes_per_char"] =
+        static_cast<double>(buffer.size()) / static_cast<double>(length);
 }
 
 void generator(benchmark::State& state) {

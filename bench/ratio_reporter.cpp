@@ -1,5 +1,6 @@
 #include "ratio_reporter.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -15,7 +16,10 @@ void ratio_reporter::ReportRuns(const std::vector<Run>& runs) {
         const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
         if (run.run_type == Run::RT_Aggregate && !median)
             continue;
-        timing& slot = times_[run.run_name.function_name][run.run_name.args];
+        const std::string& argument = run.run_name.args;
+        if (std::find(arguments_.begin(), arguments_.end(), argument) == arguments_.end())
+            arguments_.push_back(argument);
+        timing& slot = times_[run.run_name.function_name][argument];
         if (slot.from_median && !median)
             continue;
         const double seconds_per_unit = 1.0 / benchmark::GetTimeUnitMultiplier(run.time_unit);
@@ -30,11 +34,17 @@ void ratio_reporter::print_ratios() const {
         return;
     std::printf("\n%-12s %16s %16s %8s\n", "argument", (measured_ + " ns").c_str(),
                 (baseline_ + " ns").c_str(), "ratio");
-    for (const auto& [argument, time] : measured->second) {
+    // Numeric arguments in numeric order: shorter first, then as text.
+    std::vector<std::string> order = arguments_;
+    std::sort(order.begin(), order.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    for (const std::string& argument : order) {
+        const auto time = measured->second.find(argument);
         const auto base = baseline->second.find(argument);
-        if (base == baseline->second.end())
+        if (time == measured->second.end() || base == baseline->second.end())
             continue;
-        std::printf("%-12s %16.0f %16.0f %8.2f\n", argument.c_str(), time.nanoseconds,
-                    base->second.nanoseconds, time.nanoseconds / base->second.nanoseconds);
+        std::printf("%-12s %16.0f %16.0f %8.2f\n", argument.c_str(), time->second.nanoseconds,
+                    base->second.nanoseconds, time->second.nanoseconds / base->second.nanoseconds);
     }
 }

@@ -25,6 +25,8 @@ private:
     };
     using by_argument = std::map<std::string, timing>;
 
+    std::vector<std::string> arguments_; // every argument seen, once
+
     std::string measured_;
     std::string baseline_;
     std::map<std::string, by_argument> times_; // by benchmark name, then by argument
