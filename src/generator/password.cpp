@@ -3,6 +3,7 @@
 #include "alphabet.hpp"
 #include "digit_packing.hpp"
 #include "system_random.hpp"
+#include "wipe.hpp"
 
 #include <algorithm>
 #include <array>
@@ -25,18 +26,26 @@ constexpr digit_packing<std::uint64_t, simvol.size(), Char> packing{alphabet_in<
 // asks for no more than it needs.
 constexpr std::size_t words_per_read = 512;
 
+constexpr std::size_t per_word = digit_packing<std::uint64_t, simvol.size(), char>::per_word;
+
+// Words to ask for next with `left` characters to go: enough if none is rejected, at most a
+// buffer full.
+constexpr std::size_t batch_size(std::size_t left) {
+    return std::min(words_per_read, left == 0 ? 0 : (left - 1) / per_word + 1);
+}
+
 template <class Char>
 void spell_password_or_throw(std::span<Char> out, const random_bytes& fill) {
-    constexpr std::size_t per_word = decltype(packing<Char>)::per_word;
     std::array<std::uint64_t, words_per_read> words;
     std::array<Char, per_word> tail; // the last word, when only some of its characters fit
+    // The first batch is the largest, so it is all that needs wiping.
+    const wipe_on_exit wipe_words{std::span(words).first(batch_size(out.size()))};
+    const wipe_on_exit wipe_tail{std::span(tail)};
     const std::size_t length = out.size();
     std::size_t filled = 0;
     while (filled < length) {
-        // Enough words for what is left if none is rejected; rejections go round again.
-        const std::size_t left = length - filled;
-        const auto batch =
-            std::span(words).first(std::min(words.size(), (left - 1) / per_word + 1));
+        // Rejected words leave characters to go, and go round again.
+        const auto batch = std::span(words).first(batch_size(length - filled));
         fill(std::as_writable_bytes(batch));
         for (const std::uint64_t word : batch) {
             if (length - filled >= per_word) {
@@ -50,13 +59,14 @@ void spell_password_or_throw(std::span<Char> out, const random_bytes& fill) {
     }
 }
 
-// A failing source leaves `out` blank rather than holding part of a password.
+// A failing source leaves `out` blank rather than holding part of a password. The random words
+// and any partly used last word are wiped either way.
 template <class Char>
 void spell_password(std::span<Char> out, const random_bytes& fill) {
     try {
         spell_password_or_throw(out, fill);
     } catch (...) {
-        std::fill(out.begin(), out.end(), Char{});
+        wipe(out);
         throw;
     }
 }
