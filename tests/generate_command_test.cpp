@@ -1,5 +1,10 @@
 #include "generator/alphabet.hpp"
 #include "window/main_window.hpp"
+#ifdef HAVE_GETRANDOM_SCRIPT
+#include "getrandom_script.hpp"
+
+#include <cerrno>
+#endif
 
 #include <QApplication>
 #include <QLineEdit>
@@ -191,13 +196,31 @@ private Q_SLOTS:
         QVERIFY(!ui.password_entry->isUndoAvailable());
     }
 
+    void failingRandomSourceShowsItsBoxAndChangesNothing_data() {
+        QTest::addColumn<bool>("real_call");
+        QTest::newRow("injected source") << false;
+        QTest::newRow("getrandom failing") << true;
+    }
+
     void failingRandomSourceShowsItsBoxAndChangesNothing() {
-        make_window(failing_password);
+        QFETCH(bool, real_call);
+        if (real_call) {
+#ifdef HAVE_GETRANDOM_SCRIPT
+            getrandom_script() = {{ EIO, 0 }}; // the generator's one call for 20 characters
+#else
+            QSKIP("getrandom cannot be replaced on this platform");
+#endif
+        } else {
+            make_window(failing_password);
+        }
         ui.length_entry->setText(u"20"_s);
         ui.password_entry->setText(u"before"_s);
         expect_error_box(press(), u"Не удалось получить случайные данные от системы!"_s);
         QCOMPARE(ui.length_entry->text(), u"20"_s);
         QCOMPARE(ui.password_entry->text(), u"before"_s);
+#ifdef HAVE_GETRANDOM_SCRIPT
+        QVERIFY(getrandom_script().empty());
+#endif
     }
 };
 
