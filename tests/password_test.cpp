@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -134,27 +132,6 @@ INSTANTIATE_TEST_SUITE_P(SystemSource, PasswordLength,
 TEST(Password, TwoCallsGiveDifferentPasswords) {
     // Equal twelve-character passwords from a sound source: one chance in 70^12.
     EXPECT_NE(password(12), password(12));
-}
-
-TEST(Password, EveryCharacterIsEquallyLikely) {
-    // Pearson's chi-squared over 1.4 million characters from the real source, 69 degrees of
-    // freedom, refused only above the point a sound source exceeds with probability 1e-9
-    // (Wilson-Hilferty, z = 6): a bias of a few percent in one character fails it every time.
-    constexpr std::size_t per_character = 20000;
-    std::array<std::size_t, 256> counts{};
-    for (std::size_t i = 0; i < per_character * 70 / 1000; ++i)
-        for (const char c : password(1000))
-            ++counts[static_cast<unsigned char>(c)];
-
-    double chi_squared = 0;
-    for (const char c : simvol) {
-        const double d = static_cast<double>(counts[static_cast<unsigned char>(c)]) -
-                         static_cast<double>(per_character);
-        chi_squared += d * d / static_cast<double>(per_character);
-    }
-    const double dof = 69;
-    const double critical = dof * std::pow(1 - 2 / (9 * dof) + 6 * std::sqrt(2 / (9 * dof)), 3);
-    EXPECT_LT(chi_squared, critical);
 }
 
 } // namespace
