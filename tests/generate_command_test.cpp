@@ -126,6 +126,10 @@ private Q_SLOTS:
         QTest::newRow("too large") << u"100001"_s << 0 << large;
         QTest::newRow("far too large") << QString(1000, u'9') << 0 << large;
         QTest::newRow("digits then a letter") << QString(1000, u'9') + u'x' << 0 << whole;
+        // What a user can paste: read whole, answered at once.
+        QTest::newRow("a million digits") << QString(1'000'000, u'9') << 0 << large;
+        QTest::newRow("a million digits, then a letter")
+            << QString(1'000'000, u'9') + u'x' << 0 << whole;
     }
 
     void lengthTexts() {
