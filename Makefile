@@ -4,7 +4,7 @@ WERROR ?= OFF
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test bench build deps clean
+.PHONY: run test bench fuzz sanitize memcheck soak build deps clean
 
 run: build
 	$(BUILD)/bin/password-generator
@@ -19,6 +19,41 @@ bench: build
 	$(BUILD)/bin/generator_bench $(BENCH_FLAGS)
 	$(BUILD)/bin/press_bench $(BENCH_FLAGS)
 	BUILD=$(BUILD) bench/startup
+
+# The length reading under libFuzzer for FUZZ_SECONDS. New inputs go to a scratch folder, so
+# the committed seed corpus stays as it is; a failing input is saved in the fuzz build folder.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake -S . -B $(BUILD)-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DPASSWORD_GENERATOR_FUZZ=ON -DBUILD_TESTING=OFF -DPASSWORD_GENERATOR_BENCHMARKS=OFF \
+	      -DPASSWORD_GENERATOR_WERROR=$(WERROR)
+	cmake --build $(BUILD)-fuzz --target length_input_fuzz -j $(JOBS)
+	scratch=$$(mktemp -d) && trap 'rm -rf "$$scratch"' EXIT && \
+	$(BUILD)-fuzz/bin/length_input_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -artifact_prefix=$(BUILD)-fuzz/ -print_final_stats=1 "$$scratch" fuzz/corpus/length_input
+
+# The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: deps
+	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DPASSWORD_GENERATOR_SANITIZE=ON -DPASSWORD_GENERATOR_BENCHMARKS=OFF \
+	      -DPASSWORD_GENERATOR_WERROR=$(WERROR)
+	cmake --build $(BUILD)-sanitize -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS)
+
+# Valgrind's memcheck over the generator's tests.
+memcheck: build
+	valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+	    $(BUILD)/bin/generator_tests --gtest_brief=1
+	valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+	    $(BUILD)/bin/system_random_tests --gtest_brief=1
+
+# SOAK_PRESSES presses of the button, every result checked, memory growth bounded.
+SOAK_PRESSES ?= 100000
+soak: build
+	$(BUILD)/bin/soak $(SOAK_PRESSES)
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPASSWORD_GENERATOR_WERROR=$(WERROR)
