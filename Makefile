@@ -4,7 +4,8 @@ WERROR ?= OFF
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test bench fuzz sanitize memcheck soak build deps clean
+.PHONY: run test bench fuzz sanitize memcheck soak package check-package windows-test format \
+        format-check build deps clean
 
 run: build
 	$(BUILD)/bin/password-generator
@@ -54,6 +55,29 @@ memcheck: build
 SOAK_PRESSES ?= 100000
 soak: build
 	$(BUILD)/bin/soak $(SOAK_PRESSES)
+
+# A .deb of the Release build, in $(BUILD); check-package installs and inspects it.
+package: build
+	cd $(BUILD) && cpack -G DEB
+check-package: package
+	scripts/check-package $(BUILD)/password-generator_*_amd64.deb $(BUILD)/bin/close_window
+
+# One .clang-format for the whole tree.
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.hpp')
+format:
+	clang-format -i $(FORMAT_FILES)
+format-check: deps
+	clang-format --dry-run --Werror $(FORMAT_FILES)
+
+# The toolkit-free parts and their tests cross-compiled for Windows x86-64 with MinGW-w64 and
+# run under Wine, in a Wine prefix of their own: BCryptGenRandom really answers there.
+windows-test: deps
+	cmake -S . -B $(BUILD)-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	      -DCMAKE_BUILD_TYPE=Release -DPASSWORD_GENERATOR_TOOLKIT_FREE_ONLY=ON \
+	      -DPASSWORD_GENERATOR_WERROR=$(WERROR)
+	cmake --build $(BUILD)-windows -j $(JOBS)
+	WINEPREFIX=$(CURDIR)/$(BUILD)-windows/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
+	ctest --test-dir $(BUILD)-windows --output-on-failure
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPASSWORD_GENERATOR_WERROR=$(WERROR)

@@ -1,0 +1,34 @@
+# CPack: a .deb on Linux, a ZIP (and an NSIS installer where makensis is found) on Windows.
+set(CPACK_PACKAGE_NAME password-generator)
+set(CPACK_PACKAGE_VENDOR "Password Generator Developers")
+set(CPACK_PACKAGE_CONTACT "Password Generator Developers <dev@password-generator.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Генератор паролей: надёжные случайные пароли")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "One small window: type a length, press the button, get a new password of 70 characters "
+       "drawn independently and exactly uniformly from the system's secure random source.")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "Password Generator")
+set(CPACK_PACKAGE_EXECUTABLES password-generator "Генератор паролей")
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+    find_program(MAKENSIS makensis)
+    if(MAKENSIS)
+        list(APPEND CPACK_GENERATOR NSIS)
+        set(CPACK_NSIS_DISPLAY_NAME "Генератор паролей")
+        set(CPACK_NSIS_PACKAGE_NAME "Генератор паролей")
+        set(CPACK_NSIS_INSTALLED_ICON_NAME bin/password-generator.exe)
+    endif()
+else()
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+    # The libraries it links come from dpkg-shlibdeps; Qt's platform plugins are loaded at run
+    # time, so no library dependency names them.
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
+endif()
+
+include(CPack)
