@@ -5,6 +5,7 @@
 #include "ratio_reporter.hpp"
 
 #include "generator/password.hpp"
+#include "ui_driver.hpp"
 #include "window/main_window.hpp"
 
 #include <QApplication>
@@ -52,14 +53,12 @@ void show_only(benchmark::State& state, const window_widgets& ui) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    prefer_offscreen_platform();
     int qt_argc = 1;
     QApplication app(qt_argc, argv);
     QWidget window;
     const window_widgets ui = build_window(window);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!show_and_wait(window))
         return 1;
 
     for (const auto n : lengths) {

@@ -1,4 +1,5 @@
 #include "generator/alphabet.hpp"
+#include "ui_driver.hpp"
 #include "window/main_window.hpp"
 #ifdef HAVE_GETRANDOM_SCRIPT
 #include "getrandom_script.hpp"
@@ -11,7 +12,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -36,15 +36,6 @@ void failing_password(std::span<char16_t>) {
     throw std::system_error(std::make_error_code(std::errc::io_error));
 }
 
-bool is_password(const QString& text, qsizetype length) {
-    if (text.size() != length)
-        return false;
-    for (const QChar c : text)
-        if (c.unicode() > 0x7F || simvol.find(static_cast<char>(c.unicode())) == simvol.npos)
-            return false;
-    return true;
-}
-
 } // namespace
 
 // Presses of the button, as a user makes them, and everything they show.
@@ -64,18 +55,10 @@ class GenerateCommandTest : public QObject {
     // Clicks the button; an error box that opens is read and dismissed with its OK button.
     std::optional<box_seen> press() {
         std::optional<box_seen> seen;
-        QTimer watch;
-        watch.setInterval(0);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || seen)
-                return;
-            seen = box_seen{box->windowTitle(),     box->text(),    box->icon(),
-                            box->standardButtons(), box->isModal(), box->parentWidget()};
-            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        click_and_dismiss_box(ui.btn, [&](QMessageBox& box) {
+            seen = box_seen{box.windowTitle(),     box.text(),    box.icon(),
+                            box.standardButtons(), box.isModal(), box.parentWidget()};
         });
-        watch.start();
-        QTest::mouseClick(ui.btn, Qt::LeftButton);
         return seen;
     }
 

@@ -2,16 +2,14 @@
 // offscreen platform at random accepted and refused lengths, checks every result, and reports
 // resident memory after a warm-up and at the end. Fails when a result is wrong or memory grew by
 // 1 MiB or more. Never prints a password.
-#include "generator/alphabet.hpp"
+#include "ui_driver.hpp"
 #include "window/main_window.hpp"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
 
+#include <malloc.h>
 #include <unistd.h>
 #include <cstdio>
 #include <fstream>
@@ -23,7 +21,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// Resident memory once the allocator has handed back what it holds free, so that heap it merely
+// keeps after a long password is not taken for memory the presses kept.
 long resident_kib() {
+    malloc_trim(0);
     std::ifstream statm("/proc/self/statm");
     long size = 0;
     long resident = -1;
@@ -34,27 +35,8 @@ long resident_kib() {
 // Clicks the button and returns the text of the error box it opened, if any, after closing it.
 std::optional<QString> press(const window_widgets& ui) {
     std::optional<QString> message;
-    QTimer watch;
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || message)
-            return;
-        message = box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
-    watch.start();
-    ui.btn->click();
+    click_and_dismiss_box(ui.btn, [&](QMessageBox& box) { message = box.text(); });
     return message;
-}
-
-bool is_password(const QString& text, qsizetype length) {
-    if (text.size() != length)
-        return false;
-    for (const QChar c : text)
-        if (c.unicode() > 0x7F || simvol.find(static_cast<char>(c.unicode())) == simvol.npos)
-            return false;
-    return true;
 }
 
 struct refused_text {
@@ -76,15 +58,13 @@ void drop_size_hint_warnings(QtMsgType type, const QMessageLogContext& context,
 
 int main(int argc, char* argv[]) {
     const unsigned long presses = argc > 1 ? std::stoul(argv[1]) : 100'000;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    prefer_offscreen_platform();
     qt_handler = qInstallMessageHandler(drop_size_hint_warnings);
     int qt_argc = 1;
     QApplication app(qt_argc, argv);
     QWidget window;
     const window_widgets ui = build_window(window);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!show_and_wait(window))
         return 1;
 
     const QString whole = u"Пожалуйста, введи целое число для длины!"_s;
