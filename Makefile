@@ -63,7 +63,7 @@ check-package: package
 	scripts/check-package $(BUILD)/password-generator_*_amd64.deb $(BUILD)/bin/close_window
 
 # One .clang-format for the whole tree.
-FORMAT_FILES = $(shell git ls-files '*.cpp' '*.hpp')
+FORMAT_FILES = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.hpp')
 format:
 	clang-format -i $(FORMAT_FILES)
 format-check: deps
