@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <set>
 #include <stdexcept>
 #include <system_error>
@@ -61,17 +62,19 @@ TEST(Password, EachAcceptedWordSpellsItsDigitsFirstToLast) {
     EXPECT_EQ(password(5, source.fill()), "bA0!*");
 }
 
-TEST(Password, RejectedWordsAreSkippedAndMadeUpFor) {
-    scripted_source source{{0, packing::limit, packing::limit - 1}, {}};
-    EXPECT_EQ(password(12, source.fill()), "aaaaaaaaaa**");
-    // Two words cover twelve characters; the rejected one costs exactly one more.
-    EXPECT_EQ(source.requests, (std::vector<std::size_t>{16, 8}));
+TEST(Password, WordsGivingFewerCharactersAreMadeUpFor) {
+    // Ten characters, none, nine from a word above the limit, then two of the last word's ten.
+    const std::uint64_t nothing = std::numeric_limits<std::uint64_t>::max();
+    scripted_source source{{0, nothing, packing::limit, packing::limit - 1}, {}};
+    EXPECT_EQ(password(21, source.fill()), std::string(19, 'a') + "**");
+    // Three words would do if all gave ten; what they fell short by costs exactly one more.
+    EXPECT_EQ(source.requests, (std::vector<std::size_t>{24, 8}));
 }
 
 TEST(Password, Utf16OutputSpellsTheSameCharacters) {
     // Eleven characters: one whole word and the first character of the next.
     const std::uint64_t first = digits_to_word({1, 26, 52, 62, 69, 0, 25, 51, 61, 68});
-    scripted_source source{{packing::limit, first, 27}, {}};
+    scripted_source source{{std::numeric_limits<std::uint64_t>::max(), first, 27}, {}};
     std::u16string text(11, u'?');
     password(std::span(text), source.fill());
     EXPECT_EQ(text, u"bA0!*azZ9&B");

@@ -18,7 +18,8 @@ constexpr std::array<Char, simvol.size()> alphabet_in = [] {
     return symbols;
 }();
 
-// Ten characters from every accepted 64-bit word: about 0.87 random bytes a character.
+// Ten characters from a 64-bit word below 6·70^10, nine from most of the others: about 0.81
+// random bytes a character.
 template <class Char>
 constexpr digit_packing<std::uint64_t, simvol.size(), Char> packing{alphabet_in<Char>};
 
@@ -37,23 +38,23 @@ constexpr std::size_t batch_size(std::size_t left) {
 template <class Char>
 void spell_password_or_throw(std::span<Char> out, const random_bytes& fill) {
     std::array<std::uint64_t, words_per_read> words;
-    std::array<Char, per_word> tail; // the last word, when only some of its characters fit
+    std::array<Char, per_word> tail; // the last words, when not all their characters fit
     // The first batch is the largest, so it is all that needs wiping.
     const wipe_on_exit wipe_words{std::span(words).first(batch_size(out.size()))};
     const wipe_on_exit wipe_tail{std::span(tail)};
     const std::size_t length = out.size();
     std::size_t filled = 0;
     while (filled < length) {
-        // Rejected words leave characters to go, and go round again.
+        // Words that give fewer than ten characters leave some to go, and go round again.
         const auto batch = std::span(words).first(batch_size(length - filled));
         fill(std::as_writable_bytes(batch));
         for (const std::uint64_t word : batch) {
             if (length - filled >= per_word) {
-                if (packing<Char>.spell(word, out.data() + filled))
-                    filled += per_word;
-            } else if (packing<Char>.spell(word, tail.data())) {
-                std::copy_n(tail.begin(), length - filled, out.data() + filled);
-                filled = length;
+                filled += packing<Char>.spell(word, out.data() + filled);
+            } else if (const unsigned count = packing<Char>.spell(word, tail.data())) {
+                const std::size_t taken = std::min<std::size_t>(count, length - filled);
+                std::copy_n(tail.begin(), taken, out.data() + filled);
+                filled += taken;
             }
         }
     }
