@@ -53,13 +53,10 @@ void show_only(benchmark::State& state, const window_widgets& ui) {
 } // namespace
 
 int main(int argc, char** argv) {
-    prefer_offscreen_platform();
-    int qt_argc = 1;
-    QApplication app(qt_argc, argv);
-    QWidget window;
-    const window_widgets ui = build_window(window);
-    if (!show_and_wait(window))
+    const offscreen_window program(argv[0]);
+    if (!program.shown())
         return 1;
+    const window_widgets& ui = program.ui();
 
     for (const auto n : lengths) {
         benchmark::RegisterBenchmark("show_only", show_only, ui)

@@ -58,14 +58,11 @@ void drop_size_hint_warnings(QtMsgType type, const QMessageLogContext& context,
 
 int main(int argc, char* argv[]) {
     const unsigned long presses = argc > 1 ? std::stoul(argv[1]) : 100'000;
-    prefer_offscreen_platform();
     qt_handler = qInstallMessageHandler(drop_size_hint_warnings);
-    int qt_argc = 1;
-    QApplication app(qt_argc, argv);
-    QWidget window;
-    const window_widgets ui = build_window(window);
-    if (!show_and_wait(window))
+    const offscreen_window program(argv[0]);
+    if (!program.shown())
         return 1;
+    const window_widgets& ui = program.ui();
 
     const QString whole = u"Пожалуйста, введи целое число для длины!"_s;
     const refused_text refused[] = {

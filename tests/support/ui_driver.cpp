@@ -36,12 +36,21 @@ bool click_and_dismiss_box(QPushButton* button, const std::function<void(QMessag
     return opened;
 }
 
-void prefer_offscreen_platform() {
+namespace {
+
+int offscreen_unless_chosen() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    return 1;
 }
 
-bool show_and_wait(QWidget& window) {
-    window.show();
-    return QTest::qWaitForWindowExposed(&window);
+} // namespace
+
+offscreen_window::offscreen_window(char* program_name)
+    : argc_(offscreen_unless_chosen())
+    , argv_{program_name, nullptr}
+    , app_(argc_, argv_)
+    , ui_(build_window(window_)) {
+    window_.show();
+    shown_ = QTest::qWaitForWindowExposed(&window_);
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "window/main_window.hpp"
+
+#include <QApplication>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
 class QMessageBox;
 class QPushButton;
-class QWidget;
 
 // Drives the real window for the widget tests, the soak and the benchmarks.
 
@@ -17,9 +20,21 @@ bool is_password(const QString& text, qsizetype length);
 // while it is open, then dismissed with its OK button; returns whether one opened.
 bool click_and_dismiss_box(QPushButton* button, const std::function<void(QMessageBox&)>& seen);
 
-// For programs of their own: Qt's offscreen platform, unless QT_QPA_PLATFORM chooses another.
-// Call before the QApplication is made.
-void prefer_offscreen_platform();
+// For programs of their own (the soak, the benchmarks): the application, on Qt's offscreen
+// platform unless QT_QPA_PLATFORM chooses another, and the program's window, shown.
+class offscreen_window {
+public:
+    explicit offscreen_window(char* program_name);
 
-// Shows `window` and waits until it is on screen; false when it never gets there.
-bool show_and_wait(QWidget& window);
+    // False when the window never got on screen.
+    bool shown() const { return shown_; }
+    const window_widgets& ui() const { return ui_; }
+
+private:
+    int argc_; // first: it also picks the platform, before the application is made
+    char* argv_[2];
+    QApplication app_;
+    QWidget window_;
+    window_widgets ui_;
+    bool shown_;
+};
