@@ -29,7 +29,7 @@ constexpr std::size_t words_per_read = 512;
 
 constexpr std::size_t per_word = digit_packing<std::uint64_t, simvol.size(), char>::per_word;
 
-// Words to ask for next with `left` characters to go: enough if none is rejected, at most a
+// Words to ask for next with `left` characters to go: enough if each gives all ten, at most a
 // buffer full.
 constexpr std::size_t batch_size(std::size_t left) {
     return std::min(words_per_read, left == 0 ? 0 : (left - 1) / per_word + 1);
