@@ -1,4 +1,3 @@
-#include "generator/alphabet.hpp"
 #include "ui_driver.hpp"
 #include "window/main_window.hpp"
 #ifdef HAVE_GETRANDOM_SCRIPT
@@ -15,7 +14,6 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 #include <system_error>
 
 using namespace Qt::Literals::StringLiterals;

@@ -27,10 +27,10 @@ double chi_squared(const std::vector<double>& counts, const std::vector<double>&
 }
 
 // The point a chi-squared variable of `dof` degrees of freedom exceeds with the probability
-// that z stands for (Wilson-Hilferty; within a few percent of exact from 3 degrees on).
-double critical(double dof) {
+// that `quantile` stands for (Wilson-Hilferty; within a few percent of exact from 3 degrees on).
+double critical(double dof, double quantile = z) {
     const double c = 2 / (9 * dof);
-    return dof * std::pow(1 - c + z * std::sqrt(c), 3);
+    return dof * std::pow(1 - c + quantile * std::sqrt(c), 3);
 }
 
 std::vector<double> uniform(std::size_t cells, double total) {
@@ -81,9 +81,7 @@ TEST(Randomness, EveryPositionOfTwelveCharacterPasswordsIsUniform) {
         for (std::size_t i = 0; i < 12; ++i)
             ++counts[i][index_of(text[i])];
     }
-    const double dof = 69;
-    const double c = 2 / (9 * dof);
-    const double twelfth = dof * std::pow(1 - c + (z + 0.5) * std::sqrt(c), 3); // ~3e-8 each
+    const double twelfth = critical(69, z + 0.5); // ~3e-8 each
     for (std::size_t i = 0; i < 12; ++i)
         EXPECT_LT(chi_squared(counts[i], uniform(70, passwords)), twelfth) << "position " << i;
 }
