@@ -2,9 +2,9 @@
 // ways, picked by its first byte: raw UTF-16 code units (lone surrogates included), a sequence of
 // arbitrary code points, or mostly decimal digits of random scripts, so that the number itself,
 // and not only the digit test, is explored. The result is checked against an oracle built from
-// the reference list of Unicode 16.0 digits, independently of the program's own table.
+// the reference list of Unicode decimal digits, independently of the program's own table.
 #include "reference_digits.hpp"
-#include "window/length_input.hpp"
+#include "length_input/length_input.hpp"
 
 #include <cstddef>
 #include <cstdint>

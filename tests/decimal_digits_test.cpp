@@ -1,11 +1,16 @@
 #include "reference_digits.hpp"
-#include "window/decimal_digits.hpp"
+#include "length_input/decimal_digit_runs.hpp"
+#include "length_input/decimal_digits.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(DecimalDigits, MatchUnicode16ForEveryCodePoint) {
+TEST(DecimalDigits, TheReferenceListIsOfTheTablesUnicodeVersion) {
+    EXPECT_EQ(reference_digits_version(), unicode_version);
+}
+
+TEST(DecimalDigits, MatchTheReferenceListForEveryCodePoint) {
     const auto reference = reference_digits();
     ASSERT_EQ(reference.size(), 760u) << "reference list not found or not read whole";
     for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {

@@ -1,4 +1,4 @@
-#include "window/length_input.hpp"
+#include "length_input/length_input.hpp"
 
 #include <gtest/gtest.h>
 

@@ -17,3 +17,15 @@ std::map<char32_t, int> reference_digits(const char* path) {
     }
     return digits;
 }
+
+std::string reference_digits_version(const char* path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    // "# Decimal digits of Unicode 16.0.0: ..."
+    const std::string before = "# Decimal digits of Unicode ";
+    if (line.rfind(before, 0) != 0)
+        return {};
+    const auto end = line.find(':', before.size());
+    return end == std::string::npos ? std::string{} : line.substr(before.size(), end - before.size());
+}
