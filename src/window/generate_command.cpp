@@ -1,7 +1,6 @@
 #include "generate_command.hpp"
 
-#include "length_input.hpp"
-#include "main_window.hpp"
+#include "length_input/length_input.hpp"
 
 #include <QLineEdit>
 #include <QMessageBox>

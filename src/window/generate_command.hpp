@@ -4,7 +4,20 @@
 
 #include <span>
 
-struct window_widgets;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// The window and its widgets, as the generate command and the tests reach them. The window owns
+// the four widgets; they live as long as it does.
+struct window_widgets {
+    QWidget* window;
+    QLabel* length_label;
+    QLineEdit* length_entry;
+    QPushButton* btn;
+    QLineEdit* password_entry;
+};
 
 // Where the command gets its passwords, written straight into the text the field will show;
 // tests swap in one whose random source fails.
