@@ -1,13 +1,23 @@
+#include "session/toolkit_start_guard.hpp"
 #include "window/main_window.hpp"
+#include "window/quiet_messages.hpp"
 
 #include <QApplication>
 #include <QWidget>
 
+#include <memory>
+
 int main(int argc, char* argv[]) {
+    // Before anything of Qt's runs: the program writes nothing to its output streams.
+    keep_qt_messages_quiet();
+
     // The program takes no arguments; Qt sees only the program's name, so none of its own
     // options can change what the window does.
     int qt_argc = argc > 0 ? 1 : 0;
-    QApplication app(qt_argc, argv);
+    const auto app = [&] {
+        const toolkit_start_guard outside_session;
+        return std::make_unique<QApplication>(qt_argc, argv);
+    }();
 
     QWidget window;
     build_window(window);

@@ -49,8 +49,10 @@ int offscreen_unless_chosen() {
 offscreen_window::offscreen_window(char* program_name)
     : argc_(offscreen_unless_chosen())
     , argv_{program_name, nullptr}
+    , starting_(std::in_place)
     , app_(argc_, argv_)
     , ui_(build_window(window_)) {
+    starting_.reset();
     window_.show();
     shown_ = QTest::qWaitForWindowExposed(&window_);
 }

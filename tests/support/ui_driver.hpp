@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/toolkit_start_guard.hpp"
 #include "window/main_window.hpp"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QMessageBox;
 class QPushButton;
@@ -21,7 +23,8 @@ bool is_password(const QString& text, qsizetype length);
 bool click_and_dismiss_box(QPushButton* button, const std::function<void(QMessageBox&)>& seen);
 
 // For programs of their own (the soak, the benchmarks): the application, on Qt's offscreen
-// platform unless QT_QPA_PLATFORM chooses another, and the program's window, shown.
+// platform unless QT_QPA_PLATFORM chooses another, started as the program starts it, and the
+// program's window, shown.
 class offscreen_window {
 public:
     explicit offscreen_window(char* program_name);
@@ -33,6 +36,7 @@ public:
 private:
     int argc_; // first: it also picks the platform, before the application is made
     char* argv_[2];
+    std::optional<toolkit_start_guard> starting_; // held while the application is made
     QApplication app_;
     QWidget window_;
     window_widgets ui_;
