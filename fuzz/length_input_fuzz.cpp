@@ -3,8 +3,8 @@
 // arbitrary code points, or mostly decimal digits of random scripts, so that the number itself,
 // and not only the digit test, is explored. The result is checked against an oracle built from
 // the reference list of Unicode decimal digits, independently of the program's own table.
-#include "reference_digits.hpp"
 #include "length_input/length_input.hpp"
+#include "reference_digits.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "reference_digits.hpp"
 #include "length_input/decimal_digit_runs.hpp"
 #include "length_input/decimal_digits.hpp"
+#include "reference_digits.hpp"
 
 #include <gtest/gtest.h>
 

@@ -16,8 +16,7 @@ bool has_user_bus(const char* runtime_dir) {
         return false;
     const std::string bus = std::string(runtime_dir) + "/bus";
     struct stat status {};
-    return stat(bus.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) &&
-           status.st_uid == getuid();
+    return stat(bus.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_uid == getuid();
 }
 
 } // namespace

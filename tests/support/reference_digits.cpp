@@ -27,5 +27,6 @@ std::string reference_digits_version(const char* path) {
     if (line.rfind(before, 0) != 0)
         return {};
     const auto end = line.find(':', before.size());
-    return end == std::string::npos ? std::string{} : line.substr(before.size(), end - before.size());
+    return end == std::string::npos ? std::string{}
+                                    : line.substr(before.size(), end - before.size());
 }
