@@ -1,5 +1,6 @@
 #include "window/main_window.hpp"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -23,6 +24,12 @@ class WindowTest : public QObject {
     // The four widgets, top to bottom.
     std::array<const QWidget*, 4> stacked() const {
         return {ui.length_label, ui.length_entry, ui.btn, ui.password_entry};
+    }
+
+    // Where in `field` the text cursor stands before character `position`.
+    static QPoint point_at(QLineEdit* field, int position) {
+        field->setCursorPosition(position);
+        return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
     }
 
     // The empty space between the bottom of `upper` and the top of `lower`.
@@ -138,6 +145,51 @@ private Q_SLOTS:
         ui.password_entry->setText(long_text);
         QCOMPARE(ui.length_entry->text().size(), long_text.size());
         QCOMPARE(ui.password_entry->text().size(), long_text.size());
+    }
+
+    void aScreenReaderNamesTheLengthFieldByItsLabel() {
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(ui.length_entry);
+        QVERIFY(field);
+        QCOMPARE(field->text(QAccessible::Name), u"Введите длину пароля:"_s);
+    }
+
+    // Symbols end a "word" in a line edit; in the output field the password is one token.
+    void doubleClickSelectsAWholePasswordButAWordOfOtherText_data() {
+        QTest::addColumn<bool>("output_field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("clicked_at");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("percent and ampersand")
+            << true << u"kpMz%hWL7J&9"_s << 6 << u"kpMz%hWL7J&9"_s;
+        QTest::newRow("bang and percent") << true << u"CZvw!MHb%YrM"_s << 6 << u"CZvw!MHb%YrM"_s;
+        QTest::newRow("asterisk at the end") << true << u"6qOpYozm*z5k"_s << 3 << u"6qOpYozm*z5k"_s;
+        QTest::newRow("text typed into the output field") << true << u"ab cd"_s << 1 << u"ab cd"_s;
+        QTest::newRow("length field keeps words") << false << u"12 345"_s << 4 << u"345"_s;
+    }
+    void doubleClickSelectsAWholePasswordButAWordOfOtherText() {
+        QFETCH(bool, output_field);
+        QFETCH(QString, text);
+        QFETCH(int, clicked_at);
+        QFETCH(QString, selected);
+        QLineEdit* field = output_field ? ui.password_entry : ui.length_entry;
+        field->setText(text);
+        const QPoint at = point_at(field, clicked_at);
+        field->deselect();
+        QTest::mouseDClick(field, Qt::LeftButton, {}, at);
+        QCOMPARE(field->selectedText(), selected);
+    }
+
+    void theOutputFieldStaysAnOrdinaryFieldAfterADoubleClick() {
+        ui.password_entry->setText(u"kpMz%hWL7J&9"_s);
+        const QPoint at = point_at(ui.password_entry, 6);
+        QTest::mouseDClick(ui.password_entry, Qt::LeftButton, {}, at);
+        QTest::mouseClick(ui.password_entry, Qt::LeftButton, {}, at); // a triple-click
+        QCOMPARE(ui.password_entry->selectedText(), u"kpMz%hWL7J&9"_s);
+        QTest::keyClick(ui.password_entry, Qt::Key_End);
+        QTest::keyClick(ui.password_entry, Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(ui.password_entry->selectedText(), u"9"_s);
+        QTest::keyClicks(ui.password_entry, u"x"_s);
+        QCOMPARE(ui.password_entry->text(), u"kpMz%hWL7J&x"_s);
     }
 };
 

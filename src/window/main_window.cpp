@@ -1,5 +1,7 @@
 #include "main_window.hpp"
 
+#include "whole_text_field.hpp"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
@@ -22,10 +24,9 @@ void pack(QVBoxLayout& layout, QWidget* widget, int above, int below) {
     layout.addSpacing(below);
 }
 
-// A single-line field `characters` average characters of its own font wide, text centred,
-// taking and showing text of any length.
-QLineEdit* make_field(int point_size, int characters) {
-    auto* field = new QLineEdit;
+// Makes `field` a single-line field `characters` average characters of its own font wide, text
+// centred, taking and showing text of any length.
+QLineEdit* make_field(QLineEdit* field, int point_size, int characters) {
     field->setFont(QFont(u"Arial"_s, point_size));
     field->setAlignment(Qt::AlignCenter);
     // The default cap of 32767 would silently cut a long paste or a long password.
@@ -56,7 +57,9 @@ window_widgets build_window(QWidget& window, password_maker make_password) {
     length_label->setFont(QFont(u"Arial"_s, 11));
     pack(*layout, length_label, 15, 5);
 
-    auto* length_entry = make_field(12, 10);
+    auto* length_entry = make_field(new QLineEdit, 12, 10);
+    // A screen reader names the field by its label.
+    length_label->setBuddy(length_entry);
     pack(*layout, length_entry, 5, 5);
     length_entry->setText(u"12"_s);
 
@@ -70,7 +73,7 @@ window_widgets build_window(QWidget& window, password_maker make_password) {
                        u"QPushButton:pressed { background-color: #3E8E41; }"_s);
     pack(*layout, btn, 15, 15);
 
-    auto* password_entry = make_field(14, 25);
+    auto* password_entry = make_field(new whole_text_field, 14, 25);
     pack(*layout, password_entry, 10, 10);
     layout->addStretch();
 
