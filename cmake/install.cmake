@@ -1,5 +1,6 @@
 # What `cmake --install` puts where: the program, and on Linux its desktop entry, AppStream
-# metainfo and icons; on Windows the Qt libraries and plugins it needs, beside it.
+# metainfo, icons and copyright file; on Windows the Qt libraries and plugins it needs, beside
+# it.
 include(GNUInstallDirs)
 
 set(PASSWORD_GENERATOR_APP_ID io.github.parolgen.PasswordGenerator)
@@ -14,6 +15,8 @@ if(UNIX AND NOT APPLE)
     install(FILES ${data}/${PASSWORD_GENERATOR_APP_ID}.metainfo.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     install(FILES ${data}/icons/${PASSWORD_GENERATOR_APP_ID}.svg DESTINATION ${icons}/scalable/apps)
+    # Debian's machine-readable copyright file, where a .deb must have it.
+    install(FILES ${data}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
     foreach(size 48 256)
         install(FILES ${data}/icons/${PASSWORD_GENERATOR_APP_ID}-${size}.png
                 DESTINATION ${icons}/${size}x${size}/apps

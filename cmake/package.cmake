@@ -2,10 +2,15 @@
 set(CPACK_PACKAGE_NAME password-generator)
 set(CPACK_PACKAGE_VENDOR "Password Generator Developers")
 set(CPACK_PACKAGE_CONTACT "Password Generator Developers <dev@password-generator.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Генератор паролей: надёжные случайные пароли")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "password generator: random passwords drawn from 70 possible characters")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-       "One small window: type a length, press the button, get a new password of 70 characters "
-       "drawn independently and exactly uniformly from the system's secure random source.")
+       "One small window: type a length, press the button, get a new password of that length, "
+       "each character drawn independently and exactly uniformly from 70 possible characters "
+       "with the system's secure random source.\n"
+       "Генератор паролей: введите длину, нажмите кнопку и получите новый пароль этой длины; "
+       "каждый символ выбирается независимо и строго равновероятно из 70 возможных символов.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Password Generator")
 set(CPACK_PACKAGE_EXECUTABLES password-generator "Генератор паролей")
 set(CPACK_STRIP_FILES ON)
