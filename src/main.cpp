@@ -1,6 +1,7 @@
 #include "session/toolkit_start_guard.hpp"
 #include "window/main_window.hpp"
 #include "window/quiet_messages.hpp"
+#include "window/toolkit_translation.hpp"
 
 #include <QApplication>
 #include <QWidget>
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
         return std::make_unique<QApplication>(qt_argc, argv);
     }();
 
+    use_russian_toolkit_texts();
     QWidget window;
     build_window(window);
     window.show();

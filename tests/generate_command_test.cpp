@@ -1,5 +1,6 @@
 #include "ui_driver.hpp"
 #include "window/main_window.hpp"
+#include "window/toolkit_translation.hpp"
 #ifdef HAVE_GETRANDOM_SCRIPT
 #include "getrandom_script.hpp"
 
@@ -26,6 +27,7 @@ struct box_seen {
     QString text;
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
+    QString ok_text;
     bool modal;
     QWidget* parent;
 };
@@ -54,8 +56,13 @@ class GenerateCommandTest : public QObject {
     std::optional<box_seen> press() {
         std::optional<box_seen> seen;
         click_and_dismiss_box(ui.btn, [&](QMessageBox& box) {
-            seen = box_seen{box.windowTitle(),     box.text(),    box.icon(),
-                            box.standardButtons(), box.isModal(), box.parentWidget()};
+            seen = box_seen{box.windowTitle(),
+                            box.text(),
+                            box.icon(),
+                            box.standardButtons(),
+                            box.button(QMessageBox::Ok)->text(),
+                            box.isModal(),
+                            box.parentWidget()};
         });
         return seen;
     }
@@ -66,11 +73,13 @@ class GenerateCommandTest : public QObject {
         QCOMPARE(seen->text, message);
         QCOMPARE(seen->icon, QMessageBox::Critical);
         QCOMPARE(seen->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(seen->ok_text, u"OK"_s); // Qt's Russian translation keeps "OK"
         QVERIFY(seen->modal);
         QCOMPARE(seen->parent, window.get());
     }
 
 private Q_SLOTS:
+    void initTestCase() { use_russian_toolkit_texts(); }
     void init() { make_window(); }
     void cleanup() { window.reset(); }
 

@@ -1,4 +1,5 @@
 #include "window/main_window.hpp"
+#include "window/toolkit_translation.hpp"
 
 #include <QAccessible>
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -38,6 +40,8 @@ class WindowTest : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() { use_russian_toolkit_texts(); }
+
     void init() {
         window = std::make_unique<QWidget>();
         ui = build_window(*window);
@@ -145,6 +149,33 @@ private Q_SLOTS:
         ui.password_entry->setText(long_text);
         QCOMPARE(ui.length_entry->text().size(), long_text.size());
         QCOMPARE(ui.password_entry->text().size(), long_text.size());
+    }
+
+    // The menu a right-click opens, as Qt builds it: Qt's own texts, in Russian like the rest.
+    void contextMenusAreInRussian_data() {
+        QTest::addColumn<bool>("output_field");
+        QTest::newRow("length field") << false;
+        QTest::newRow("output field") << true;
+    }
+    void contextMenusAreInRussian() {
+        QFETCH(bool, output_field);
+        QLineEdit* field = output_field ? ui.password_entry : ui.length_entry;
+        const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+        QStringList texts; // without the shortcuts after the tab, which differ between platforms
+        for (const QAction* action : menu->actions())
+            texts << action->text().section(u'\t', 0, 0);
+        const QStringList russian = {
+            u"&Отменить действие"_s,
+            u"&Повторить действие"_s,
+            QString(), // separator
+            u"&Вырезать"_s,
+            u"&Копировать"_s,
+            u"В&ставить"_s,
+            u"Удалить"_s,
+            QString(), // separator
+            u"Выделить всё"_s,
+        };
+        QCOMPARE(texts, russian);
     }
 
     void aScreenReaderNamesTheLengthFieldByItsLabel() {

@@ -1,6 +1,7 @@
 #include "ui_driver.hpp"
 
 #include "generator/alphabet.hpp"
+#include "window/toolkit_translation.hpp"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -53,6 +54,7 @@ offscreen_window::offscreen_window(char* program_name)
     , app_(argc_, argv_)
     , ui_(build_window(window_)) {
     starting_.reset();
+    use_russian_toolkit_texts();
     window_.show();
     shown_ = QTest::qWaitForWindowExposed(&window_);
 }
