@@ -67,6 +67,7 @@ package:
 check-package:
 	$(deps) package test
 	$(make_package)
+	cmake --build --preset release --target close_window
 	scripts/check-package build/password-generator_*_amd64.deb build/bin/close_window
 
 # One .clang-format for the whole tree.
