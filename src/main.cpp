@@ -1,12 +1,9 @@
-#include "session/toolkit_start_guard.hpp"
+#include "window/application.hpp"
 #include "window/main_window.hpp"
 #include "window/quiet_messages.hpp"
-#include "window/toolkit_translation.hpp"
 
 #include <QApplication>
 #include <QWidget>
-
-#include <memory>
 
 int main(int argc, char* argv[]) {
     // Before anything of Qt's runs: the program writes nothing to its output streams.
@@ -15,12 +12,8 @@ int main(int argc, char* argv[]) {
     // The program takes no arguments; Qt sees only the program's name, so none of its own
     // options can change what the window does.
     int qt_argc = argc > 0 ? 1 : 0;
-    const auto app = [&] {
-        const toolkit_start_guard outside_session;
-        return std::make_unique<QApplication>(qt_argc, argv);
-    }();
+    const auto app = start_application(qt_argc, argv);
 
-    use_russian_toolkit_texts();
     QWidget window;
     build_window(window);
     window.show();

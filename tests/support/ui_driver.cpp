@@ -1,7 +1,7 @@
 #include "ui_driver.hpp"
 
 #include "generator/alphabet.hpp"
-#include "window/toolkit_translation.hpp"
+#include "window/application.hpp"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -50,11 +50,8 @@ int offscreen_unless_chosen() {
 offscreen_window::offscreen_window(char* program_name)
     : argc_(offscreen_unless_chosen())
     , argv_{program_name, nullptr}
-    , starting_(std::in_place)
-    , app_(argc_, argv_)
+    , app_(start_application(argc_, argv_))
     , ui_(build_window(window_)) {
-    starting_.reset();
-    use_russian_toolkit_texts();
     window_.show();
     shown_ = QTest::qWaitForWindowExposed(&window_);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "session/toolkit_start_guard.hpp"
 #include "window/main_window.hpp"
 
 #include <QApplication>
@@ -8,7 +7,7 @@
 #include <QWidget>
 
 #include <functional>
-#include <optional>
+#include <memory>
 
 class QMessageBox;
 class QPushButton;
@@ -36,8 +35,7 @@ public:
 private:
     int argc_; // first: it also picks the platform, before the application is made
     char* argv_[2];
-    std::optional<toolkit_start_guard> starting_; // held while the application is made
-    QApplication app_;
+    std::unique_ptr<QApplication> app_;
     QWidget window_;
     window_widgets ui_;
     bool shown_;
