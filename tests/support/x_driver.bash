@@ -1,0 +1,166 @@
+# Drives the program's window on an X display of its own, as a user would, for the runs of the
+# real program (quiet_run on Linux, windows_run under Wine). Sourced; the caller defines
+# fail MESSAGE, sets `pid` (the program) and `window` (its main window), and may set
+# `window_search` (how xdotool finds candidate windows; the program's pid by default) and
+# `program_stderr` (shown when no window appears).
+# Everything the driver starts carries RUN_TAG=$infra_tag in its environment, so
+# kill_tagged "$infra_tag" ends it.
+
+export LANG=C.UTF-8 # xdotool matches and xclip passes UTF-8 window titles and texts
+infra_tag=x-driver-infra-$$-$RANDOM
+window_search=()
+program_stderr=/dev/null
+
+# The processes whose environment holds RUN_TAG=TAG: a program passes its environment on to
+# everything it starts.
+tagged() { # tag
+    grep -l -s -z -x "RUN_TAG=$1" /proc/[0-9]*/environ 2>/dev/null |
+        sed 's|/proc/\([0-9]*\)/environ|\1|' || true
+}
+kill_tagged() { # tag
+    local pids
+    pids=$(tagged "$1")
+    [[ -z $pids ]] || kill $pids 2>/dev/null || true
+}
+
+# A display of its own: Xvfb picks a free number itself and says which, so runs side by side
+# never meet on one. Sets DISPLAY and `xvfb` (its pid); `work` is the caller's scratch folder.
+start_xvfb() {
+    mkfifo "$work/display"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
+    xvfb=$!
+    local number
+    read -r number <"$work/display" || fail "Xvfb did not start"
+    export DISPLAY=:$number
+    unset XAUTHORITY
+}
+
+# The visible window with this exact title (its UTF-8 name: in the C locale the legacy WM_NAME
+# cannot hold Cyrillic).
+find_window() { # title
+    local id
+    local search=("${window_search[@]}")
+    ((${#search[@]})) || search=(--pid "$pid")
+    for id in $(xdotool search --onlyvisible "${search[@]}" 2>/dev/null || true); do
+        [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]] && { echo "$id"; return; }
+    done
+    return 0
+}
+# Waits for that window, within 30 s and while the program runs.
+wait_for_window() { # title
+    local id tries
+    for ((tries = 0; tries < 300; tries++)); do
+        id=$(find_window "$1")
+        [[ -n $id ]] && { echo "$id"; return; }
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    fail "no window \"$1\" appeared; the program's stderr: $(head -c 2000 "$program_stderr")"
+}
+
+# The clipboard, through xclip; the copy that serves a paste is tagged as the driver's own.
+clip_in() {
+    env RUN_TAG="$infra_tag" xclip -selection clipboard -t UTF8_STRING -i >/dev/null 2>&1
+}
+clip_out() { xclip -selection clipboard -t UTF8_STRING -o 2>/dev/null || true; }
+
+# Keys go to the X focus. Qt hands them to a widget only once it has activated the window that got
+# the focus, so after a change of focus it is given a moment; an unchanged focus is left alone,
+# since setting it again would deactivate and activate the window once more.
+focus() { # window
+    if [[ $(xdotool getwindowfocus 2>/dev/null) != "$1" ]]; then
+        xdotool windowfocus --sync "$1"
+        sleep 0.3
+    fi
+}
+keys() { # key...
+    focus "$window"
+    xdotool key --clearmodifiers "$@"
+}
+
+# Waits for the error box; if `box_text` is a function, checks what it reads from the box. Then
+# dismisses it with Return, again if a key was lost, until it has closed.
+dismiss_box() {
+    local box round tries
+    box=$(wait_for_window 'Ошибка')
+    if declare -F box_text >/dev/null; then
+        focus "$box"
+        box_text "$box"
+    fi
+    for ((round = 0; round < 10; round++)); do
+        focus "$box"
+        xdotool key --clearmodifiers Return
+        for ((tries = 0; tries < 20; tries++)); do
+            [[ -z $(find_window 'Ошибка') ]] && return
+            sleep 0.1
+        done
+    done
+    fail "the error box did not close"
+}
+
+# What KEYS put on the clipboard: a marker goes in first, so a copy that did not happen is told
+# from one that did. A long text takes Qt a while to select and copy, so the clipboard is watched
+# for a moment before the keys are sent again (`rounds` times, 10 by default; with a count given,
+# nothing copied is not a failure).
+marker=x-driver-nothing-copied
+copied() { # rounds key...
+    local text round tries rounds=$1
+    shift
+    printf %s "$marker" | clip_in
+    for ((round = 0; round < ${rounds:-10}; round++)); do
+        xdotool key --clearmodifiers "$@"
+        for ((tries = 0; tries < 20; tries++)); do
+            text=$(clip_out)
+            [[ $text != "$marker" ]] && { printf %s "$text"; return; }
+            sleep 0.1
+        done
+    done
+    [[ -n $rounds ]] || fail "nothing could be copied"
+}
+# The focused field's whole text.
+field_text() { # [rounds]
+    focus "$window"
+    copied "${1:-}" ctrl+a ctrl+c
+}
+
+# Nothing has the focus at start, and Tab reaches the length field; but the first keys after a
+# window appears can be lost without a window manager, so Tab goes on until the field answers.
+focus_length_field() {
+    local round
+    for ((round = 0; round < 12; round++)); do
+        keys Tab
+        [[ $(field_text 1) == 12 ]] && return
+    done
+    fail "Tab never reached the length field"
+}
+
+is_password() { # text length
+    [[ ${#1} -eq $2 ]] && ! printf '%s\n' "$1" | LC_ALL=C grep -q '[^a-zA-Z0-9!@#$%^&*]'
+}
+
+# One press, starting and ending with the keyboard focus in the length field (the tab order is
+# length field, button, output field, and round again). `expect` is a length, or "box".
+# Passwords are compared and measured here, never printed. Sets `step` for the caller's messages.
+last_password=
+press() { # text expect
+    local text=$1 expect=$2 shown
+    step="typing $text"
+    printf %s "$text" | clip_in
+    keys ctrl+a ctrl+v
+    [[ $(field_text) == "$text" ]] || fail "the length field does not hold the pasted \"$text\""
+    step="pressing for $text"
+    keys Tab space
+    [[ $expect == box ]] && dismiss_box
+    step="reading the password of $text"
+    keys Tab
+    shown=$(field_text)
+    if [[ $expect == box ]]; then
+        [[ $shown == "$last_password" ]] || fail "\"$text\" was refused, but the output field changed"
+    else
+        is_password "$shown" "$expect" ||
+            fail "\"$text\" gave ${#shown} characters, not a password of $expect"
+        [[ $shown != "$last_password" ]] || fail "\"$text\" showed the previous password again"
+        last_password=$shown
+    fi
+    keys Tab
+}
