@@ -5,7 +5,12 @@ include(GNUInstallDirs)
 
 set(PASSWORD_GENERATOR_APP_ID io.github.parolgen.PasswordGenerator)
 
-install(TARGETS password-generator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(WIN32)
+    # One folder, the program at its top, as it is unzipped.
+    install(TARGETS password-generator RUNTIME DESTINATION .)
+else()
+    install(TARGETS password-generator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 if(UNIX AND NOT APPLE)
     set(data ${PROJECT_SOURCE_DIR}/data)
@@ -25,9 +30,20 @@ if(UNIX AND NOT APPLE)
 endif()
 
 if(WIN32)
-    # windeployqt, run by Qt's deployment script at install time.
-    qt_generate_deploy_app_script(TARGET password-generator
-                                  FILENAME_VARIABLE deploy_script
-                                  NO_UNSUPPORTED_PLATFORM_ERROR)
-    install(SCRIPT ${deploy_script})
+    # The portable folder: the program with exactly what it loads beside it. windeployqt would
+    # work this out on a Windows host, but there is none in a cross build; the packaging test
+    # runs the unzipped folder in a fresh Wine prefix and checks every DLL against the imports,
+    # so this list is proved both ways.
+    install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
+                  ${windows_runtime_dlls}
+            DESTINATION .)
+    # The platform, and the native look of the widgets (Qt loads both from these folders beside
+    # the program).
+    install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+    install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+    # Qt's licences and where its source came from, as scripts/build-windows-qt left them.
+    if(EXISTS ${QT6_INSTALL_PREFIX}/share/doc/qt)
+        install(DIRECTORY ${QT6_INSTALL_PREFIX}/share/doc/qt/ DESTINATION licenses/Qt)
+    endif()
 endif()

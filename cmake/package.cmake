@@ -1,4 +1,4 @@
-# CPack: a .deb on Linux, a ZIP (and an NSIS installer where makensis is found) on Windows.
+# CPack: a .deb on Linux, a portable ZIP on Windows.
 set(CPACK_PACKAGE_NAME password-generator)
 set(CPACK_PACKAGE_VENDOR "Password Generator Developers")
 set(CPACK_PACKAGE_CONTACT "Password Generator Developers <dev@password-generator.invalid>")
@@ -16,14 +16,10 @@ set(CPACK_PACKAGE_EXECUTABLES password-generator "Генератор парол�
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
+    # One folder of that name inside, to unzip anywhere and run.
     set(CPACK_GENERATOR ZIP)
-    find_program(MAKENSIS makensis)
-    if(MAKENSIS)
-        list(APPEND CPACK_GENERATOR NSIS)
-        set(CPACK_NSIS_DISPLAY_NAME "Генератор паролей")
-        set(CPACK_NSIS_PACKAGE_NAME "Генератор паролей")
-        set(CPACK_NSIS_INSTALLED_ICON_NAME bin/password-generator.exe)
-    endif()
+    set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

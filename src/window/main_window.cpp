@@ -44,10 +44,11 @@ QLineEdit* make_field(QLineEdit* field, int point_size, int characters) {
 window_widgets build_window(QWidget& window, password_maker make_password) {
     window.setWindowTitle(u"Генератор паролей"_s);
     window.setFixedSize(400, 270);
-    // Fixed size alone still leaves a maximise button on some window managers.
+    // Fixed size alone still leaves a maximise button on some window managers, and on Windows a
+    // sizing border, whose resize cursors promise what the window then refuses.
     window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint);
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
