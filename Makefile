@@ -8,8 +8,8 @@ configure = cmake --preset $(1) $(if $(WERROR),-DPASSWORD_GENERATOR_WERROR=$(WER
 build = $(call configure,$(1)) && cmake --build --preset $(1) -j $(JOBS)
 deps = scripts/install-deps
 
-.PHONY: run test bench fuzz sanitize memcheck soak package check-package windows-test format \
-        format-check clean
+.PHONY: run test bench fuzz sanitize memcheck soak package check-package windows-test \
+        windows-package windows-check-package format format-check clean
 
 run:
 	$(deps) run
@@ -79,12 +79,20 @@ format-check:
 	$(deps) format
 	clang-format --dry-run --Werror $(FORMAT_FILES)
 
-# The toolkit-free parts and their tests cross-compiled for Windows x86-64 with MinGW-w64 and
-# run under Wine, in a Wine prefix of their own: BCryptGenRandom really answers there.
+# Windows x86-64: cross-built with MinGW-w64 against a Qt built from Debian's source of the same
+# Qt as the Linux build's (scripts/build-windows-qt: once, then from its cache outside the tree),
+# run under Wine. windows-test runs the test suite there; windows-package writes the portable
+# ZIP; windows-check-package unzips it into an empty folder and runs it in a fresh Wine prefix.
+windows_build = $(deps) windows && qt=$$(scripts/build-windows-qt) && \
+	export PASSWORD_GENERATOR_WINDOWS_QT="$$qt" && $(call build,windows)
+windows_zip = build-windows/password-generator-*-win64.zip
 windows-test:
-	$(deps) windows
-	$(call build,windows)
-	ctest --preset windows
+	$(windows_build) && ctest --preset windows
+windows-package:
+	$(windows_build) && cd build-windows && cpack -G ZIP
+windows-check-package:
+	$(windows_build) && cd build-windows && cpack -G ZIP
+	tests/windows_run $(windows_zip) build-windows/bin/window_probe.exe
 
 clean:
 	rm -rf build build-debug build-sanitize build-fuzz build-windows

@@ -42,6 +42,10 @@ void failing_password(std::span<char16_t>) {
 class GenerateCommandTest : public QObject {
     Q_OBJECT
 
+public:
+    static void initMain() { use_offscreen_platform(); }
+
+private:
     std::unique_ptr<QWidget> window;
     window_widgets ui{};
 

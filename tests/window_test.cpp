@@ -1,3 +1,4 @@
+#include "ui_driver.hpp"
 #include "window/main_window.hpp"
 #include "window/toolkit_translation.hpp"
 
@@ -20,6 +21,10 @@ using namespace Qt::Literals::StringLiterals;
 class WindowTest : public QObject {
     Q_OBJECT
 
+public:
+    static void initMain() { use_offscreen_platform(); }
+
+private:
     std::unique_ptr<QWidget> window;
     window_widgets ui{};
 

@@ -4,11 +4,14 @@
 #include "window/application.hpp"
 
 #include <QApplication>
+#include <QFont>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+using namespace Qt::Literals::StringLiterals;
 
 bool is_password(const QString& text, qsizetype length) {
     if (text.size() != length)
@@ -37,18 +40,21 @@ bool click_and_dismiss_box(QPushButton* button, const std::function<void(QMessag
     return opened;
 }
 
-namespace {
-
-int offscreen_unless_chosen() {
+void use_offscreen_platform() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    return 1;
+#ifdef TEST_FONT_DIR
+    // On Windows the offscreen platform reads fonts from Qt's own lib/fonts folder alone, which
+    // no Qt installs, so the tests bring theirs: Arial itself, or Liberation Sans, made to
+    // Arial's metrics, standing in for it as fontconfig makes it stand in on Linux.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR"))
+        qputenv("QT_QPA_FONTDIR", TEST_FONT_DIR);
+    QFont::insertSubstitution(u"Arial"_s, u"Liberation Sans"_s);
+#endif
 }
 
-} // namespace
-
 offscreen_window::offscreen_window(char* program_name)
-    : argc_(offscreen_unless_chosen())
+    : argc_((use_offscreen_platform(), 1))
     , argv_{program_name, nullptr}
     , app_(start_application(argc_, argv_))
     , ui_(build_window(window_)) {

@@ -14,6 +14,11 @@ class QPushButton;
 
 // Drives the real window for the widget tests, the soak and the benchmarks.
 
+// Called before a widget test's application is made (QTEST_MAIN calls the test's initMain):
+// Qt's offscreen platform unless QT_QPA_PLATFORM chooses another, with the fonts the window
+// asks for.
+void use_offscreen_platform();
+
 // True when `text` is `length` characters, each of the alphabet.
 bool is_password(const QString& text, qsizetype length);
 
