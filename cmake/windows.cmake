@@ -2,9 +2,10 @@
 # and Qt share them) and Qt's own. Used by the install rules, which lay out the portable folder,
 # and by the tests, which run from the build tree.
 
-# MinGW's runtime, found where the compiler itself finds it, stripped of the debugging data
-# Debian leaves in it (libstdc++ goes from 24 MB to 2 MB) and put beside the built programs, so
-# they run from the build tree as they do unzipped. windows_runtime_dlls names those copies.
+# MinGW's runtime, found where the compiler itself finds it, stripped of the symbols and
+# debugging data Debian leaves in it (libstdc++ goes from 24 MB to 2 MB; what a DLL exports is
+# kept in its export table) and put beside the built programs, so they run from the build tree as
+# they do unzipped. windows_runtime_dlls names those copies.
 set(windows_runtime_dlls)
 if(MINGW)
     foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
@@ -15,7 +16,7 @@ if(MINGW)
         endif()
         set(copy ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${dll})
         add_custom_command(OUTPUT ${copy}
-            COMMAND ${CMAKE_STRIP} --strip-debug -o ${copy} ${found}
+            COMMAND ${CMAKE_STRIP} --strip-all -o ${copy} ${found}
             DEPENDS ${found}
             COMMENT "Putting MinGW's ${dll} beside the programs")
         list(APPEND windows_runtime_dlls ${copy})
