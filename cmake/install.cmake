@@ -32,8 +32,9 @@ endif()
 if(WIN32)
     # The portable folder: the program with exactly what it loads beside it. windeployqt would
     # work this out on a Windows host, but there is none in a cross build; the packaging test
-    # runs the unzipped folder in a fresh Wine prefix and checks every DLL against the imports,
-    # so this list is proved both ways.
+    # runs the unzipped folder in a fresh Wine prefix, where a missing DLL keeps the program from
+    # starting and every DLL there must be one the running program has loaded: this list is
+    # proved both ways.
     install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
                   ${windows_runtime_dlls}
             DESTINATION .)

@@ -2,11 +2,14 @@
 // Wine, where X shows only what Wine makes of it:
 //   window_probe check TITLE WIDTH HEIGHT   succeeds when the window's client area is WIDTH by
 //                                           HEIGHT and it can be neither resized nor maximised
+//   window_probe modules TITLE              lists the files of the modules (the .exe and every
+//                                           DLL) loaded in the window's process, one a line
 //   window_probe close TITLE                closes it as its close button does
-// What it found goes to stderr.
+// What it found goes to stderr; the module list to stdout, in UTF-8.
 #include <windows.h>
 
 #include <shellapi.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <string>
@@ -27,27 +30,52 @@ int check(HWND window, long width, long height) {
     return shown_width == width && shown_height == height && !resizable && !maximisable ? 0 : 1;
 }
 
+int list_modules(HWND window) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "no module list (error %lu)\n", GetLastError());
+        return 1;
+    }
+    MODULEENTRY32W module{};
+    module.dwSize = sizeof module;
+    for (BOOL more = Module32FirstW(snapshot, &module); more;
+         more = Module32NextW(snapshot, &module)) {
+        char path[4 * MAX_PATH];
+        const int length = WideCharToMultiByte(CP_UTF8, 0, module.szExePath, -1, path, sizeof path,
+                                               nullptr, nullptr);
+        if (length > 0)
+            std::printf("%s\n", path);
+    }
+    CloseHandle(snapshot);
+    return 0;
+}
+
+int usage() {
+    std::fputs("usage: window_probe check TITLE WIDTH HEIGHT | modules TITLE | close TITLE\n",
+               stderr);
+    return 2;
+}
+
 } // namespace
 
 int main() {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (argv == nullptr || argc < 3) {
-        std::fputs("usage: window_probe check TITLE WIDTH HEIGHT | close TITLE\n", stderr);
-        return 2;
-    }
+    if (argv == nullptr || argc < 3)
+        return usage();
     const std::wstring command = argv[1];
     HWND window = FindWindowW(nullptr, argv[2]);
     if (window == nullptr) {
         std::fputs("no such window\n", stderr);
         return 1;
     }
-    if (command == L"check" && argc == 5) {
+    if (command == L"check" && argc == 5)
         return check(window, std::wcstol(argv[3], nullptr, 10), std::wcstol(argv[4], nullptr, 10));
-    }
-    if (command == L"close" && argc == 3) {
+    if (command == L"modules" && argc == 3)
+        return list_modules(window);
+    if (command == L"close" && argc == 3)
         return PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
-    }
-    std::fputs("usage: window_probe check TITLE WIDTH HEIGHT | close TITLE\n", stderr);
-    return 2;
+    return usage();
 }
