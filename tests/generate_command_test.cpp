@@ -1,10 +1,16 @@
 #include "ui_driver.hpp"
 #include "window/main_window.hpp"
 #include "window/toolkit_translation.hpp"
-#ifdef HAVE_GETRANDOM_SCRIPT
+#if defined(HAVE_GETRANDOM_SCRIPT)
 #include "getrandom_script.hpp"
 
 #include <cerrno>
+#elif defined(HAVE_BCRYPT_SCRIPT)
+#include "bcrypt_script.hpp"
+
+#include <windows.h>
+
+#include <bcrypt.h>
 #endif
 
 #include <QApplication>
@@ -197,16 +203,18 @@ private Q_SLOTS:
     void failingRandomSourceShowsItsBoxAndChangesNothing_data() {
         QTest::addColumn<bool>("real_call");
         QTest::newRow("injected source") << false;
-        QTest::newRow("getrandom failing") << true;
+        QTest::newRow("the system's source failing") << true;
     }
 
     void failingRandomSourceShowsItsBoxAndChangesNothing() {
         QFETCH(bool, real_call);
         if (real_call) {
-#ifdef HAVE_GETRANDOM_SCRIPT
+#if defined(HAVE_GETRANDOM_SCRIPT)
             getrandom_script() = {{ EIO, 0 }}; // the generator's one call for 20 characters
+#elif defined(HAVE_BCRYPT_SCRIPT)
+            bcrypt_script() = {static_cast<long>(STATUS_INVALID_PARAMETER)};
 #else
-            QSKIP("getrandom cannot be replaced on this platform");
+            QSKIP("the system's random source cannot be replaced on this platform");
 #endif
         } else {
             make_window(failing_password);
@@ -216,8 +224,10 @@ private Q_SLOTS:
         expect_error_box(press(), u"Не удалось получить случайные данные от системы!"_s);
         QCOMPARE(ui.length_entry->text(), u"20"_s);
         QCOMPARE(ui.password_entry->text(), u"before"_s);
-#ifdef HAVE_GETRANDOM_SCRIPT
+#if defined(HAVE_GETRANDOM_SCRIPT)
         QVERIFY(getrandom_script().empty());
+#elif defined(HAVE_BCRYPT_SCRIPT)
+        QVERIFY(bcrypt_script().empty());
 #endif
     }
 };
