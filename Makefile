@@ -90,8 +90,7 @@ windows-test:
 	$(windows_build) && ctest --preset windows
 windows-package:
 	$(windows_build) && cd build-windows && cpack -G ZIP
-windows-check-package:
-	$(windows_build) && cd build-windows && cpack -G ZIP
+windows-check-package: windows-package
 	tests/windows_run $(windows_zip) build-windows/bin/window_probe.exe
 
 clean:
