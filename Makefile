@@ -85,7 +85,8 @@ format-check:
 # ZIP; windows-check-package unzips it into an empty folder and runs it in a fresh Wine prefix.
 windows_build = $(deps) windows && qt=$$(scripts/build-windows-qt) && \
 	export PASSWORD_GENERATOR_WINDOWS_QT="$$qt" && $(call build,windows)
-windows_zip = build-windows/password-generator-*-win64.zip
+# The newest ZIP, should one of an earlier version still be there.
+windows_zip = $$(ls -t build-windows/password-generator-*-win64.zip | head -n 1)
 windows-test:
 	$(windows_build) && ctest --preset windows
 windows-package:
