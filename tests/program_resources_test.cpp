@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -30,8 +31,13 @@ std::wstring version_string(const std::vector<char>& info, const std::wstring& n
     return std::wstring(static_cast<const wchar_t*>(value), length - 1);
 }
 
-// An icon group as the resource compiler stores it.
+// An icon group as the resource compiler stores it: a header, then `count` entries.
 #pragma pack(push, 2)
+struct icon_group_header {
+    WORD reserved;
+    WORD type;
+    WORD count;
+};
 struct icon_group_entry {
     BYTE width; // 0 stands for 256
     BYTE height;
@@ -41,12 +47,6 @@ struct icon_group_entry {
     WORD bit_count;
     DWORD bytes;
     WORD id;
-};
-struct icon_group {
-    WORD reserved;
-    WORD type;
-    WORD count;
-    icon_group_entry entries[1];
 };
 #pragma pack(pop)
 
@@ -73,11 +73,17 @@ TEST(ProgramFile, CarriesItsIconInEverySizeWindowsShows) {
     // The first icon group, IDI_ICON1, is Explorer's icon for the file and Qt's for the window.
     HRSRC found = FindResourceW(program, L"IDI_ICON1", MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
     ASSERT_NE(found, nullptr);
-    const auto* group = static_cast<const icon_group*>(LockResource(LoadResource(program, found)));
+    const auto* group = static_cast<const char*>(LockResource(LoadResource(program, found)));
     ASSERT_NE(group, nullptr);
+    // Read field by field from the bytes: the entries follow the header unaligned.
+    icon_group_header header{};
+    std::memcpy(&header, group, sizeof header);
+    ASSERT_EQ(SizeofResource(program, found),
+              sizeof header + header.count * sizeof(icon_group_entry));
     std::set<int> sizes;
-    for (WORD i = 0; i < group->count; ++i) {
-        const icon_group_entry& entry = group->entries[i];
+    for (WORD i = 0; i < header.count; ++i) {
+        icon_group_entry entry{};
+        std::memcpy(&entry, group + sizeof header + i * sizeof entry, sizeof entry);
         EXPECT_EQ(entry.width, entry.height);
         EXPECT_EQ(entry.bit_count, 32);
         sizes.insert(entry.width == 0 ? 256 : entry.width);
