@@ -1,14 +1,10 @@
-#include "window/application.hpp"
+#include "startup/application.hpp"
 #include "window/main_window.hpp"
-#include "window/quiet_messages.hpp"
 
 #include <QApplication>
 #include <QWidget>
 
 int main(int argc, char* argv[]) {
-    // Before anything of Qt's runs: the program writes nothing to its output streams.
-    keep_qt_messages_quiet();
-
     // The program takes no arguments; Qt sees only the program's name, so none of its own
     // options can change what the window does.
     int qt_argc = argc > 0 ? 1 : 0;

@@ -1,6 +1,6 @@
+#include "startup/toolkit_translation.hpp"
 #include "ui_driver.hpp"
 #include "window/main_window.hpp"
-#include "window/toolkit_translation.hpp"
 #if defined(HAVE_GETRANDOM_SCRIPT)
 #include "getrandom_script.hpp"
 

@@ -44,21 +44,10 @@ struct refused_text {
     QString message;
 };
 
-// The offscreen platform warns at every message box that it cannot pass size hints on; that is
-// all it has to say here, and thousands of boxes would bury the report.
-QtMessageHandler qt_handler = nullptr;
-
-void drop_size_hint_warnings(QtMsgType type, const QMessageLogContext& context,
-                             const QString& message) {
-    if (!message.contains(u"propagateSizeHints"_s))
-        qt_handler(type, context, message);
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
     const unsigned long presses = argc > 1 ? std::stoul(argv[1]) : 100'000;
-    qt_handler = qInstallMessageHandler(drop_size_hint_warnings);
     const offscreen_window program(argv[0]);
     if (!program.shown())
         return 1;

@@ -1,6 +1,6 @@
 #include "ui_driver.hpp"
 #include "window/main_window.hpp"
-#include "window/toolkit_translation.hpp"
+#include "startup/toolkit_translation.hpp"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "ui_driver.hpp"
 
 #include "generator/alphabet.hpp"
-#include "window/application.hpp"
+#include "startup/application.hpp"
 
 #include <QApplication>
 #include <QFont>

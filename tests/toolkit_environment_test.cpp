@@ -1,4 +1,4 @@
-#include "session/toolkit_start_guard.hpp"
+#include "startup/toolkit_environment.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +27,11 @@ void set_env(const char* name, const std::optional<std::string>& value) {
 
 // Each test starts outside any session, in a runtime folder of its own that it may give a bus
 // socket, and gets the process's own variables back afterwards.
-class ToolkitStartGuard : public testing::Test {
+class ToolkitEnvironment : public testing::Test {
 protected:
     void SetUp() override {
         runtime_ = std::filesystem::temp_directory_path() /
-                   ("toolkit-start-guard-" + std::to_string(getpid()));
+                   ("toolkit-environment-" + std::to_string(getpid()));
         std::filesystem::create_directory(runtime_);
         for (const char* name : names_)
             unsetenv(name);
@@ -63,40 +63,33 @@ private:
     int bus_ = -1;
 };
 
-TEST_F(ToolkitStartGuard, OutsideASessionNothingAutolaunchesAndNoRuntimeFolderCanBeMade) {
+TEST_F(ToolkitEnvironment, OutsideASessionNothingAutolaunchesAndNoRuntimeFolderCanBeMade) {
     setenv("TMPDIR", "/var/tmp", 1);
-    {
-        const toolkit_start_guard guard;
-        EXPECT_EQ(env("DBUS_SESSION_BUS_ADDRESS"), "disabled:");
-        EXPECT_EQ(env("TMPDIR"), "/dev/null");
-    }
-    EXPECT_EQ(env("DBUS_SESSION_BUS_ADDRESS"), "disabled:") << "Qt connects to the bus lazily";
-    EXPECT_EQ(env("TMPDIR"), "/var/tmp");
+    prepare_toolkit_environment();
+    // Both stay so for the whole run: Qt connects to the bus lazily and may look for its
+    // runtime folder again.
+    EXPECT_EQ(env("DBUS_SESSION_BUS_ADDRESS"), "disabled:");
+    EXPECT_EQ(env("TMPDIR"), "/dev/null");
 }
 
-TEST_F(ToolkitStartGuard, AnUnsetTmpdirIsUnsetAgainOnceTheToolkitHasStarted) {
-    { const toolkit_start_guard guard; }
-    EXPECT_EQ(env("TMPDIR"), std::nullopt);
-}
-
-TEST_F(ToolkitStartGuard, ABusNamedByItsAddressIsLeftAlone) {
+TEST_F(ToolkitEnvironment, ABusNamedByItsAddressIsLeftAlone) {
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus", 1);
     setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
-    const toolkit_start_guard guard;
+    prepare_toolkit_environment();
     EXPECT_EQ(env("DBUS_SESSION_BUS_ADDRESS"), "unix:path=/run/user/1000/bus");
     EXPECT_EQ(env("TMPDIR"), std::nullopt);
 }
 
-TEST_F(ToolkitStartGuard, ABusInTheRuntimeFolderIsFoundAsLibdbusFindsIt) {
+TEST_F(ToolkitEnvironment, ABusInTheRuntimeFolderIsFoundAsLibdbusFindsIt) {
     start_bus();
     setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
-    const toolkit_start_guard guard;
+    prepare_toolkit_environment();
     EXPECT_EQ(env("DBUS_SESSION_BUS_ADDRESS"), std::nullopt);
 }
 
-TEST_F(ToolkitStartGuard, ARuntimeFolderWithoutABusStillKeepsAutolaunchOff) {
+TEST_F(ToolkitEnvironment, ARuntimeFolderWithoutABusStillKeepsAutolaunchOff) {
     setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
-    const toolkit_start_guard guard;
+    prepare_toolkit_environment();
     EXPECT_EQ(env("DBUS_SESSION_BUS_ADDRESS"), "disabled:");
     EXPECT_EQ(env("TMPDIR"), std::nullopt);
 }

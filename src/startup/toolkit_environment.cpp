@@ -1,4 +1,4 @@
-#include "toolkit_start_guard.hpp"
+#include "toolkit_environment.hpp"
 
 #if defined(__unix__) && !defined(__APPLE__)
 #include <cstdlib>
@@ -21,40 +21,27 @@ bool has_user_bus(const char* runtime_dir) {
 
 } // namespace
 
-toolkit_start_guard::toolkit_start_guard() {
+void prepare_toolkit_environment() {
     // libdbus finds the session bus in DBUS_SESSION_BUS_ADDRESS, else at $XDG_RUNTIME_DIR/bus,
     // else it falls back to "autolaunch:", which under X runs dbus-launch: a new bus daemon that
     // outlives the program and writes ~/.dbus. Where neither of the first two names a bus there
     // is no session to reach, so the address is set to one of no transport, which libdbus
     // refuses without starting anything; a bus that exists is still used, and with it the
-    // accessibility bridge. The variable stays for the whole run: Qt connects lazily.
+    // accessibility bridge.
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr &&
         !has_user_bus(std::getenv("XDG_RUNTIME_DIR")))
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 
-    // Without XDG_RUNTIME_DIR, Qt's start (its Flatpak check) makes $TMPDIR/runtime-<user> to
-    // look into. With TMPDIR at /dev/null, under which nothing can be made, it finds no folder
-    // and makes none; TMPDIR is given back once the toolkit has started.
-    if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
-        if (const char* tmpdir = std::getenv("TMPDIR"))
-            saved_tmpdir_ = tmpdir;
+    // Without XDG_RUNTIME_DIR, Qt makes $TMPDIR/runtime-<user> whenever it looks for the runtime
+    // folder (at start, for its Flatpak check). Under TMPDIR=/dev/null nothing can be made, so it
+    // finds no folder and makes none. Leaving it so is safe: the program writes no temporary
+    // file and starts no other program, so nothing else reads TMPDIR.
+    if (std::getenv("XDG_RUNTIME_DIR") == nullptr)
         setenv("TMPDIR", "/dev/null", 1);
-        tmpdir_changed_ = true;
-    }
-}
-
-toolkit_start_guard::~toolkit_start_guard() {
-    if (!tmpdir_changed_)
-        return;
-    if (saved_tmpdir_)
-        setenv("TMPDIR", saved_tmpdir_->c_str(), 1);
-    else
-        unsetenv("TMPDIR");
 }
 
 #else
 
-toolkit_start_guard::toolkit_start_guard() = default;
-toolkit_start_guard::~toolkit_start_guard() = default;
+void prepare_toolkit_environment() {}
 
 #endif
