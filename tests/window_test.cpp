@@ -1,6 +1,6 @@
+#include "startup/toolkit_translation.hpp"
 #include "ui_driver.hpp"
 #include "window/main_window.hpp"
-#include "startup/toolkit_translation.hpp"
 
 #include <QAccessible>
 #include <QApplication>
@@ -183,10 +183,31 @@ private Q_SLOTS:
         QCOMPARE(texts, russian);
     }
 
-    void aScreenReaderNamesTheLengthFieldByItsLabel() {
-        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(ui.length_entry);
-        QVERIFY(field);
-        QCOMPARE(field->text(QAccessible::Name), u"Введите длину пароля:"_s);
+    // What a screen reader announces for each part of the window.
+    void aScreenReaderHearsEachPartByRoleAndName_data() {
+        QTest::addColumn<int>("index"); // into stacked(), or -1 for the window itself
+        QTest::addColumn<QAccessible::Role>("role");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("the window, by its title")
+            << -1 << QAccessible::Window << u"Генератор паролей"_s;
+        QTest::newRow("the length field, by its label")
+            << 1 << QAccessible::EditableText << u"Введите длину пароля:"_s;
+        QTest::newRow("the button, by its text")
+            << 2 << QAccessible::Button << u"Сгенерировать пароль"_s;
+        QTest::newRow("the output field, by what it holds")
+            << 3 << QAccessible::EditableText << u"Сгенерированный пароль"_s;
+    }
+    void aScreenReaderHearsEachPartByRoleAndName() {
+        QFETCH(int, index);
+        QFETCH(QAccessible::Role, role);
+        QFETCH(QString, name);
+        QObject* part = index < 0
+                            ? static_cast<QObject*>(window.get())
+                            : const_cast<QWidget*>(stacked()[static_cast<std::size_t>(index)]);
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(part);
+        QVERIFY(heard);
+        QCOMPARE(heard->role(), role);
+        QCOMPARE(heard->text(QAccessible::Name), name);
     }
 
     // Symbols end a "word" in a line edit; in the output field the password is one token.

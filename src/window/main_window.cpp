@@ -2,6 +2,8 @@
 
 #include "whole_text_field.hpp"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
@@ -39,9 +41,20 @@ QLineEdit* make_field(QLineEdit* field, int point_size, int characters) {
     return field;
 }
 
+// Qt presents a top-level plain QWidget to screen readers as a client area ("filler" over
+// AT-SPI); the program's window, its only one, is presented as the window it is, named by its
+// title.
+QAccessibleInterface* window_as_window(const QString& class_name, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr || !widget->isWindow() || class_name != u"QWidget")
+        return nullptr;
+    return new QAccessibleWidget(widget, QAccessible::Window);
+}
+
 } // namespace
 
 window_widgets build_window(QWidget& window, password_maker make_password) {
+    QAccessible::installFactory(window_as_window);
     window.setWindowTitle(u"Генератор паролей"_s);
     window.setFixedSize(400, 270);
     // Fixed size alone still leaves a maximise button on some window managers, and on Windows a
@@ -75,6 +88,8 @@ window_widgets build_window(QWidget& window, password_maker make_password) {
     pack(*layout, btn, 15, 15);
 
     auto* password_entry = make_field(new whole_text_field, 14, 25);
+    // Heard, never shown: the field has no label of its own.
+    password_entry->setAccessibleName(u"Сгенерированный пароль"_s);
     pack(*layout, password_entry, 10, 10);
     layout->addStretch();
 
