@@ -3,18 +3,19 @@
 # fail MESSAGE, sets `pid` (the program) and `window` (its main window), and may set
 # `window_search` (how xdotool finds candidate windows; the program's pid by default) and
 # `program_stderr` (shown when no window appears).
-# Everything the driver starts carries RUN_TAG=$infra_tag in its environment, so
-# kill_tagged "$infra_tag" ends it.
+# Everything the driver starts carries RUN_TAG=$infra_tag in its environment, the xclip processes
+# that hold what it pastes RUN_TAG=$clip_tag, so kill_tagged ends them.
 
 export LANG=C.UTF-8 # xdotool matches and xclip passes UTF-8 window titles and texts
 infra_tag=x-driver-infra-$$-$RANDOM
+clip_tag=x-driver-clipboard-$$-$RANDOM
 window_search=()
 program_stderr=/dev/null
 
 # The processes whose environment holds RUN_TAG=TAG: a program passes its environment on to
 # everything it starts.
 tagged() { # tag
-    grep -l -s -z -x "RUN_TAG=$1" /proc/[0-9]*/environ 2>/dev/null |
+    grep -l -s -z -x -F "RUN_TAG=$1" /proc/[0-9]*/environ 2>/dev/null |
         sed 's|/proc/\([0-9]*\)/environ|\1|' || true
 }
 kill_tagged() { # tag
@@ -24,10 +25,15 @@ kill_tagged() { # tag
 }
 
 # A display of its own: Xvfb picks a free number itself and says which, so runs side by side
-# never meet on one. Sets DISPLAY and `xvfb` (its pid); `work` is the caller's scratch folder.
-start_xvfb() {
+# never meet on one. Without -noreset it resets whenever its last client disconnects, and a
+# client connecting meanwhile fails (between two xdotool calls, or as the program starts). It
+# listens on the abstract socket alone, which Xlib and XCB try first, so it makes no
+# /tmp/.X11-unix or lock file. Sets DISPLAY and `xvfb` (its pid); `work` is the caller's scratch
+# folder; SIZE is the screen's, 1024x768 unless given.
+start_xvfb() { # [size]
     mkfifo "$work/display"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -noreset -nolisten tcp -nolisten unix -screen 0 "${1:-1024x768}x24" \
+        3>"$work/display" >/dev/null 2>&1 &
     xvfb=$!
     local number
     read -r number <"$work/display" || fail "Xvfb did not start"
@@ -58,9 +64,9 @@ wait_for_window() { # title
     fail "no window \"$1\" appeared; the program's stderr: $(head -c 2000 "$program_stderr")"
 }
 
-# The clipboard, through xclip; the copy that serves a paste is tagged as the driver's own.
+# The clipboard, through xclip; the copy that serves a paste stays until another takes its place.
 clip_in() {
-    env RUN_TAG="$infra_tag" xclip -selection clipboard -t UTF8_STRING -i >/dev/null 2>&1
+    env RUN_TAG="$clip_tag" xclip -selection clipboard -t UTF8_STRING -i >/dev/null 2>&1
 }
 clip_out() { xclip -selection clipboard -t UTF8_STRING -o 2>/dev/null || true; }
 
@@ -127,6 +133,7 @@ field_text() { # [rounds]
 # window appears can be lost without a window manager, so Tab goes on until the field answers.
 focus_length_field() {
     local round
+    step="reaching the length field with Tab"
     for ((round = 0; round < 12; round++)); do
         keys Tab
         [[ $(field_text 1) == 12 ]] && return
