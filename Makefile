@@ -83,8 +83,11 @@ format-check:
 # Qt as the Linux build's (scripts/build-windows-qt: once, then from its cache outside the tree),
 # run under Wine. windows-test runs the test suite there; windows-package writes the portable
 # ZIP; windows-check-package unzips it into an empty folder and runs it in a fresh Wine prefix.
+# A build folder made with another Qt (an earlier cache entry) is made anew.
 windows_build = $(deps) windows && qt=$$(scripts/build-windows-qt) && \
-	export PASSWORD_GENERATOR_WINDOWS_QT="$$qt" && $(call build,windows)
+	export PASSWORD_GENERATOR_WINDOWS_QT="$$qt" && \
+	{ grep -qsxF "PASSWORD_GENERATOR_WINDOWS_QT_PREFIX:INTERNAL=$$qt" build-windows/CMakeCache.txt || \
+	  rm -rf build-windows; } && $(call build,windows)
 # The newest ZIP, should one of an earlier version still be there.
 windows_zip = $$(ls -t build-windows/password-generator-*-win64.zip | head -n 1)
 windows-test:
