@@ -98,4 +98,4 @@ windows-check-package: windows-package
 	tests/windows_run $(windows_zip) build-windows/bin/window_probe.exe
 
 clean:
-	rm -rf build build-debug build-sanitize build-fuzz build-windows
+	rm -rf build build-bench build-debug build-sanitize build-fuzz build-windows
