@@ -2,14 +2,14 @@
 // Wine, where X shows only what Wine makes of it:
 //   window_probe check TITLE WIDTH HEIGHT   succeeds when the window's client area is WIDTH by
 //                                           HEIGHT and it can be neither resized nor maximised
-//   window_probe modules TITLE              lists the files of the modules (the .exe and every
-//                                           DLL) loaded in the window's process, one a line
+//   window_probe memory TITLE               succeeds when another process of the same user may
+//                                           not read the window's process's memory, but may
+//                                           still wait for it, ask its state and end it
 //   window_probe close TITLE                closes it as its close button does
-// What it found goes to stderr; the module list to stdout, in UTF-8.
+// What it found goes to stderr.
 #include <windows.h>
 
 #include <shellapi.h>
-#include <tlhelp32.h>
 
 #include <cstdio>
 #include <string>
@@ -30,30 +30,32 @@ int check(HWND window, long width, long height) {
     return shown_width == width && shown_height == height && !resizable && !maximisable ? 0 : 1;
 }
 
-int list_modules(HWND window) {
+DWORD process_of(HWND window) {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process);
-    if (snapshot == INVALID_HANDLE_VALUE) {
-        std::fprintf(stderr, "no module list (error %lu)\n", GetLastError());
-        return 1;
-    }
-    MODULEENTRY32W module{};
-    module.dwSize = sizeof module;
-    for (BOOL more = Module32FirstW(snapshot, &module); more;
-         more = Module32NextW(snapshot, &module)) {
-        char path[4 * MAX_PATH];
-        const int length = WideCharToMultiByte(CP_UTF8, 0, module.szExePath, -1, path, sizeof path,
-                                               nullptr, nullptr);
-        if (length > 0)
-            std::printf("%s\n", path);
-    }
-    CloseHandle(snapshot);
-    return 0;
+    return process;
+}
+
+int memory_closed(HWND window) {
+    const DWORD process = process_of(window);
+    HANDLE reader = OpenProcess(PROCESS_VM_READ | PROCESS_QUERY_INFORMATION, FALSE, process);
+    const DWORD refusal = reader ? 0 : GetLastError();
+    HANDLE watcher = OpenProcess(
+        SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, process);
+    std::fprintf(stderr, "its memory %s to other processes of the user, which %s wait for it\n",
+                 reader                           ? "is open"
+                 : refusal == ERROR_ACCESS_DENIED ? "is closed"
+                                                  : "is unknown",
+                 watcher ? "may still" : "may not even");
+    for (HANDLE handle : {reader, watcher})
+        if (handle)
+            CloseHandle(handle);
+    return !reader && refusal == ERROR_ACCESS_DENIED && watcher ? 0 : 1;
 }
 
 int usage() {
-    std::fputs("usage: window_probe check TITLE WIDTH HEIGHT | modules TITLE | close TITLE\n",
+    std::fputs("usage: window_probe check TITLE WIDTH HEIGHT | memory TITLE | "
+               "close TITLE\n",
                stderr);
     return 2;
 }
@@ -73,8 +75,8 @@ int main() {
     }
     if (command == L"check" && argc == 5)
         return check(window, std::wcstol(argv[3], nullptr, 10), std::wcstol(argv[4], nullptr, 10));
-    if (command == L"modules" && argc == 3)
-        return list_modules(window);
+    if (command == L"memory" && argc == 3)
+        return memory_closed(window);
     if (command == L"close" && argc == 3)
         return PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
     return usage();
