@@ -158,7 +158,7 @@ private Q_SLOTS:
     }
 
     void returnInEitherFieldDoesNothing() {
-        for (QLineEdit* field : {ui.length_entry, ui.password_entry}) {
+        for (QLineEdit* field : {ui.length_entry, static_cast<QLineEdit*>(ui.password_entry)}) {
             field->setFocus();
             QTest::keyClick(field, Qt::Key_Return);
             QTest::keyClick(field, Qt::Key_Enter);

@@ -56,7 +56,5 @@ void click_button(const window_widgets& ui, password_maker make_password) {
         show_error(ui.window, u"Не удалось получить случайные данные от системы!"_s);
         return;
     }
-    // setText, unlike clearing and inserting, also empties the undo history, so Ctrl+Z cannot
-    // bring back an earlier password.
-    ui.password_entry->setText(new_password);
+    ui.password_entry->show_password(new_password);
 }

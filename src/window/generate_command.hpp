@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generator/password.hpp"
+#include "password_field.hpp"
 
 #include <span>
 
@@ -16,7 +17,7 @@ struct window_widgets {
     QLabel* length_label;
     QLineEdit* length_entry;
     QPushButton* btn;
-    QLineEdit* password_entry;
+    password_field* password_entry;
 };
 
 // Where the command gets its passwords, written straight into the text the field will show;

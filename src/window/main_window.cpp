@@ -1,6 +1,6 @@
 #include "main_window.hpp"
 
-#include "whole_text_field.hpp"
+#include "password_field.hpp"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -28,7 +28,8 @@ void pack(QVBoxLayout& layout, QWidget* widget, int above, int below) {
 
 // Makes `field` a single-line field `characters` average characters of its own font wide, text
 // centred, taking and showing text of any length.
-QLineEdit* make_field(QLineEdit* field, int point_size, int characters) {
+template <class Field>
+Field* make_field(Field* field, int point_size, int characters) {
     field->setFont(QFont(u"Arial"_s, point_size));
     field->setAlignment(Qt::AlignCenter);
     // The default cap of 32767 would silently cut a long paste or a long password.
@@ -87,7 +88,7 @@ window_widgets build_window(QWidget& window, password_maker make_password) {
                        u"QPushButton:pressed { background-color: #3E8E41; }"_s);
     pack(*layout, btn, 15, 15);
 
-    auto* password_entry = make_field(new whole_text_field, 14, 25);
+    auto* password_entry = make_field(new password_field, 14, 25);
     // Heard, never shown: the field has no label of its own.
     password_entry->setAccessibleName(u"Сгенерированный пароль"_s);
     pack(*layout, password_entry, 10, 10);

@@ -1,0 +1,92 @@
+#include "shown_text_wipe.hpp"
+
+#include "generator/wipe.hpp"
+
+#include <QLineEdit>
+
+#include <algorithm>
+#include <functional>
+#include <span>
+
+// This relies on how Qt's line edit keeps its text (QWidgetLineControl, Qt 6.4 and its
+// predecessors; password_memory_test checks it against the Qt in use, and the real program's
+// memory is searched in CI):
+// - text() returns the field's own buffer, shared, not a copy, and setText keeps the QString
+//   it is given, shared, as that buffer;
+// - displayText() returns the buffer the text layout is drawn from: the one copy of the text Qt
+//   makes, where control characters are replaced by spaces. The layout holds it twice once it
+//   has laid the text out (as its text and in its layout data), and no one outside the field.
+// QString shares its buffer among copies, and data_ptr() reaches it without detaching: the wipe
+// writes into the very buffer Qt holds. A buffer is written to only while the field and this
+// code are all that hold it, so nobody else ever sees the zeros (and static text, a literal, is
+// never held that way).
+
+namespace {
+
+// How many QStrings share `text`'s buffer; 0 for none, -1 for static text.
+int holders(QString& text) {
+    const auto* data = text.data_ptr().d_ptr();
+    return data == nullptr ? 0 : data->ref_.loadRelaxed();
+}
+
+void wipe_in_place(QString& text) {
+    wipe(std::span(text.data_ptr().data(), static_cast<std::size_t>(text.size())));
+}
+
+bool same_buffer(const QString& a, const QString& b) {
+    return a.constData() == b.constData();
+}
+
+// Wipes `copy` if its holders are at most `known` (this copy among them); otherwise adds it to
+// `shared`, when more than this copy hold it.
+void wipe_if_held_by_at_most(QString& copy, int known, std::vector<QString>& shared) {
+    const int held = holders(copy);
+    if (copy.isEmpty() || held < 1)
+        return;
+    if (held <= known)
+        wipe_in_place(copy);
+    else
+        shared.push_back(copy);
+}
+
+} // namespace
+
+std::vector<QString> wipe_shown_text(QLineEdit& field) {
+    std::vector<QString> shared;
+    QString text = field.text();
+    QString shown = field.displayText();
+    if (same_buffer(text, shown))
+        return shared;                         // not as this expects: nothing is written
+    wipe_if_held_by_at_most(shown, 3, shared); // the layout, twice, and this copy
+    wipe_if_held_by_at_most(text, 2, shared);  // the field and this copy
+    return shared;
+}
+
+void hold_shown_text(const QLineEdit& field, std::vector<QString>& held) {
+    held.push_back(field.text());
+    held.push_back(field.displayText());
+}
+
+std::vector<QString> wipe_let_go(const QLineEdit& field, std::vector<QString> held) {
+    // One copy of each buffer: the others would count as further holders.
+    std::sort(held.begin(), held.end(), [](const QString& a, const QString& b) {
+        return std::less<>()(a.constData(), b.constData());
+    });
+    held.erase(std::unique(held.begin(), held.end(), same_buffer), held.end());
+    std::vector<QString> shared;
+    const QString text = field.text();
+    const QString shown = field.displayText();
+    for (QString& copy : held)
+        if (!same_buffer(copy, text) && !same_buffer(copy, shown))
+            wipe_if_held_by_at_most(copy, 1, shared);
+    return shared;
+}
+
+bool wipe_if_last_holder(QString& text) {
+    if (text.isEmpty())
+        return true;
+    if (holders(text) != 1)
+        return false;
+    wipe_in_place(text);
+    return true;
+}

@@ -1,0 +1,237 @@
+#include "generator/alphabet.hpp"
+#include "own_memory.hpp"
+#include "password_search.hpp"
+#include "ui_driver.hpp"
+#include "window/main_window.hpp"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <span>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr std::size_t length = 32;
+
+// The passwords of these tests are told apart from one another without keeping any of them:
+// the i-th character of the k-th one comes from a hash of k and i, so a test can make any of
+// them again, masked, to look for it.
+int made = 0;
+
+char16_t character(int k, std::size_t i) {
+    std::uint64_t z = (static_cast<std::uint64_t>(k) << 32 | i) + 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return static_cast<char16_t>(simvol[(z ^ (z >> 31)) % simvol.size()]);
+}
+
+// Whether `text` is the k-th password, compared character by character.
+bool is_password_number(const QString& text, int k) {
+    if (static_cast<std::size_t>(text.size()) != length)
+        return false;
+    for (std::size_t i = 0; i < length; ++i)
+        if (text[static_cast<qsizetype>(i)] != character(k, i))
+            return false;
+    return true;
+}
+
+// A search for every password made so far.
+password_search search_for_made() {
+    std::vector<std::u16string> masked;
+    for (int k = 1; k <= made; ++k) {
+        std::u16string word(length, u'\0');
+        for (std::size_t i = 0; i < length; ++i)
+            word[i] = static_cast<char16_t>(character(k, i) ^ password_search::mask);
+        masked.push_back(std::move(word));
+    }
+    return password_search(std::move(masked));
+}
+
+// Adds the numbers of the passwords `search` finds in `memory` to `found`.
+void add_found(const password_search& search, std::span<const std::byte> memory,
+               std::set<int>& found) {
+    for (const auto& hit : search.find_in(memory, reinterpret_cast<std::uintptr_t>(memory.data())))
+        found.insert(static_cast<int>(hit.password) + 1);
+}
+
+// The numbers of the passwords made so far that stand anywhere in the process's memory.
+std::set<int> passwords_in_memory() {
+    const password_search search = search_for_made();
+    std::set<int> found;
+    for (const auto block : own_writable_memory())
+        add_found(search, block, found);
+    return found;
+}
+
+#if defined(__GLIBC__)
+// Every block given back to the C library's allocator is looked into first (free and realloc are
+// replaced below, for the whole process, Qt included): a password in one was let go unwiped.
+std::unique_ptr<password_search> watched; // the passwords made so far
+std::set<int> let_go_unwiped;
+thread_local bool looking = false; // the look itself allocates and frees
+
+std::set<int> passwords_in_block(void* block) {
+    std::set<int> found;
+    if (block == nullptr || !watched || looking)
+        return found;
+    looking = true;
+    add_found(*watched, std::span(static_cast<const std::byte*>(block), malloc_usable_size(block)),
+              found);
+    looking = false;
+    return found;
+}
+
+void watch_made() {
+    looking = true;
+    watched = std::make_unique<password_search>(search_for_made());
+    looking = false;
+}
+#else
+void watch_made() {}
+#endif
+
+// The numbers of the passwords given back to the allocator unwiped since the test began.
+std::set<int> passwords_let_go_unwiped() {
+#if defined(__GLIBC__)
+    return let_go_unwiped;
+#else
+    return {}; // watched only where the C library's allocator can be
+#endif
+}
+
+void forget_let_go() {
+#if defined(__GLIBC__)
+    let_go_unwiped.clear();
+#endif
+}
+
+void make_password(std::span<char16_t> out) {
+    ++made;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = character(made, i);
+    watch_made();
+}
+
+} // namespace
+
+#if defined(__GLIBC__)
+extern "C" void __libc_free(void* block);
+extern "C" void* __libc_realloc(void* block, std::size_t size);
+
+extern "C" void free(void* block) noexcept {
+    const std::set<int> found = passwords_in_block(block);
+    let_go_unwiped.insert(found.begin(), found.end());
+    __libc_free(block);
+}
+
+extern "C" void* realloc(void* block, std::size_t size) noexcept {
+    const std::set<int> found = passwords_in_block(block);
+    void* moved = __libc_realloc(block, size);
+    if (moved != block) // what stood there was left behind
+        let_go_unwiped.insert(found.begin(), found.end());
+    return moved;
+}
+#endif
+
+// No password the window has shown stays in the process's memory once another replaces it or
+// the window is gone, unless the clipboard holds it because the user copied it, and none is given
+// back to the allocator unwiped. This also checks that the way the output field reaches Qt's own
+// copies of its text still holds for the Qt in use.
+class PasswordMemoryTest : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { use_offscreen_platform(); }
+
+private:
+    std::unique_ptr<QWidget> window;
+    window_widgets ui{};
+
+    // A press, and the field painted, so that its text has been laid out as a user sees it.
+    void press() {
+        QTest::mouseClick(ui.btn, Qt::LeftButton);
+        ui.password_entry->repaint();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+#if defined(__SANITIZE_ADDRESS__)
+        // Its quarantine keeps freed memory from reuse, and its shadow is terabytes to read.
+        QSKIP("AddressSanitizer changes what memory holds; run without it");
+#endif
+    }
+
+    void init() {
+        forget_let_go();
+        window = std::make_unique<QWidget>();
+        ui = build_window(*window, make_password);
+        ui.length_entry->setText(QString::number(length));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void cleanup() {
+        window.reset();
+    }
+
+    void aPasswordIsGoneOnceTheNextIsShown() {
+        for (int presses = 0; presses < 40; ++presses)
+            press();
+        QVERIFY(is_password_number(ui.password_entry->text(), made));
+        QCOMPARE(passwords_in_memory(), std::set<int>{made});
+        QCOMPARE(passwords_let_go_unwiped(), std::set<int>{});
+    }
+
+    // What a user does with a password: selects it, moves about in it, changes it, copies it.
+    void aPasswordWorkedWithLeavesNoCopyBehind() {
+        press();
+        const QPoint middle = ui.password_entry->rect().center();
+        QTest::mouseDClick(ui.password_entry, Qt::LeftButton, {}, middle); // selects it whole
+        QTest::keyClick(ui.password_entry, Qt::Key_Home);
+        QTest::keyClick(ui.password_entry, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(ui.password_entry, Qt::Key_End);
+        QTest::keyClicks(ui.password_entry, u"x"_s);
+        QTest::keyClick(ui.password_entry, Qt::Key_Backspace);
+        QTest::keyClick(ui.password_entry, Qt::Key_Left, Qt::ShiftModifier);
+        press();
+        QCOMPARE(passwords_in_memory(), std::set<int>{made});
+        QCOMPARE(passwords_let_go_unwiped(), std::set<int>{});
+    }
+
+    void aCopiedPasswordStaysOnTheClipboardUntilSomethingElseIsCopied() {
+        press();
+        const int copied = made;
+        QTest::keyClick(ui.password_entry, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(ui.password_entry, Qt::Key_C, Qt::ControlModifier);
+        press();
+        QVERIFY(is_password_number(QGuiApplication::clipboard()->text(), copied));
+        QCOMPARE(passwords_in_memory(), (std::set<int>{copied, made}));
+
+        QGuiApplication::clipboard()->setText(u"something else"_s);
+        QCOMPARE(passwords_in_memory(), std::set<int>{made});
+        QCOMPARE(passwords_let_go_unwiped(), std::set<int>{});
+    }
+
+    void nothingIsLeftOnceTheWindowIsGone() {
+        press();
+        press();
+        window.reset();
+        QCOMPARE(passwords_in_memory(), std::set<int>{});
+        QCOMPARE(passwords_let_go_unwiped(), std::set<int>{});
+    }
+};
+
+QTEST_MAIN(PasswordMemoryTest)
+#include "password_memory_test.moc"
