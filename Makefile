@@ -67,8 +67,10 @@ package:
 check-package:
 	$(deps) package test
 	$(make_package)
-	cmake --build --preset release --target close_window
-	scripts/check-package build/password-generator_*_amd64.deb build/bin/close_window
+	cmake --build --preset release --target close_window scripted_getrandom core_search \
+	    screen_reader
+	scripts/check-package build/password-generator_*_amd64.deb build/bin/close_window \
+	    build/tests/support/libscripted_getrandom.so build/bin/core_search build/bin/screen_reader
 
 # One .clang-format for the whole tree.
 FORMAT_FILES = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.hpp')

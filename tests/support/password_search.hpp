@@ -27,6 +27,8 @@ public:
     // stand in a row, in any of the three encodings (little-endian, aligned to their width).
     std::vector<hit> find_in(std::span<const std::byte> memory, std::uintptr_t base) const;
 
+    std::size_t size() const { return masked_.size(); }
+
 private:
     struct place {
         std::size_t password;

@@ -1,0 +1,129 @@
+// Looks for the passwords the real program made from the scripted stream (scripted_getrandom) in
+// a core file of it, for password_leftovers. Makes them again, in order, as the program did (one
+// a press, all LENGTH long), and names every one found, or any 16 characters of one, in Latin-1,
+// UTF-16 or UTF-32, by its number; never the password itself.
+//   core_search SEED LENGTH PRESSES CORE [ALLOWED...]
+//     fails when a password other than the newest (number PRESSES) and those ALLOWED is found,
+//     or the newest is not (then the search itself, or the presses, failed)
+//   core_search SEED LENGTH PRESSES --is K
+//     succeeds when the text on standard input is password K
+#include "generator/password.hpp"
+#include "password_search.hpp"
+#include "scripted_stream.hpp"
+
+#include <elf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::u16string> passwords_of(std::uint64_t seed, std::size_t length, int presses) {
+    scripted_stream stream(seed);
+    const random_bytes fill = [&](std::span<std::byte> out) { stream.fill(out); };
+    std::vector<std::u16string> made;
+    for (int k = 0; k < presses; ++k) {
+        std::u16string word(length, u'\0');
+        password(std::span(word.data(), word.size()), fill);
+        made.push_back(std::move(word));
+    }
+    return made;
+}
+
+// The numbers (from 1) of the passwords found in the core's memory: its loaded segments.
+std::set<int> found_in_core(const char* path, const password_search& search) {
+    const int fd = open(path, O_RDONLY);
+    struct stat status {};
+    if (fd < 0 || fstat(fd, &status) != 0) {
+        std::perror(path);
+        std::exit(2);
+    }
+    const auto size = static_cast<std::size_t>(status.st_size);
+    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (mapped == MAP_FAILED) {
+        std::perror("mmap");
+        std::exit(2);
+    }
+    const auto* bytes = static_cast<const std::byte*>(mapped);
+    Elf64_Ehdr header;
+    std::memcpy(&header, bytes, sizeof header);
+    if (size < sizeof header || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+        header.e_type != ET_CORE) {
+        std::fprintf(stderr, "core_search: %s is not a core file\n", path);
+        std::exit(2);
+    }
+    std::set<int> found;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment;
+        std::memcpy(&segment, bytes + header.e_phoff + static_cast<std::size_t>(i) * sizeof segment,
+                    sizeof segment);
+        if (segment.p_type != PT_LOAD || segment.p_filesz == 0 ||
+            segment.p_offset + segment.p_filesz > size)
+            continue;
+        const auto block = std::span(bytes + segment.p_offset, segment.p_filesz);
+        for (const auto& hit : search.find_in(block, segment.p_vaddr))
+            if (found.insert(static_cast<int>(hit.password) + 1).second)
+                std::printf("core_search: password %zu of the %zu made is in the core, "
+                            "%u byte%s a character, at 0x%zx\n",
+                            hit.password + 1, search.size(), hit.width, hit.width > 1 ? "s" : "",
+                            static_cast<std::size_t>(hit.at));
+    }
+    munmap(mapped, size);
+    return found;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 5) {
+        std::fputs("usage: core_search SEED LENGTH PRESSES CORE [ALLOWED...] | "
+                   "SEED LENGTH PRESSES --is K\n",
+                   stderr);
+        return 2;
+    }
+    const std::uint64_t seed = std::strtoull(argv[1], nullptr, 10);
+    const auto length = static_cast<std::size_t>(std::strtoul(argv[2], nullptr, 10));
+    const int presses = std::atoi(argv[3]);
+    const auto made = passwords_of(seed, length, presses);
+
+    if (std::string(argv[4]) == "--is" && argc == 6) {
+        const int k = std::atoi(argv[5]);
+        const std::string text(std::istreambuf_iterator<char>(std::cin), {});
+        return k >= 1 && k <= presses &&
+                       std::u16string(text.begin(), text.end()) ==
+                           made[static_cast<std::size_t>(k - 1)]
+                   ? 0
+                   : 1;
+    }
+
+    std::vector<std::u16string> masked;
+    for (const auto& word : made) {
+        std::u16string m = word;
+        for (char16_t& c : m)
+            c = static_cast<char16_t>(c ^ password_search::mask);
+        masked.push_back(std::move(m));
+    }
+    const password_search search(std::move(masked));
+    const std::set<int> found = found_in_core(argv[4], search);
+    std::set<int> allowed{presses};
+    for (int i = 5; i < argc; ++i)
+        allowed.insert(std::atoi(argv[i]));
+    bool sound = found.count(presses) == 1;
+    if (!sound)
+        std::printf("core_search: the newest password, %d, is not in the core\n", presses);
+    for (const int k : found)
+        if (allowed.count(k) == 0)
+            sound = false;
+    return sound ? 0 : 1;
+}
