@@ -9,7 +9,8 @@ build = $(call configure,$(1)) && cmake --build --preset $(1) -j $(JOBS)
 deps = scripts/install-deps
 
 .PHONY: run test bench fuzz sanitize memcheck soak package check-package windows-test \
-        windows-package windows-check-package format format-check clean
+        windows-package windows-installer windows-check-package windows-check-installer format \
+        format-check clean
 
 run:
 	$(deps) run
@@ -84,20 +85,28 @@ format-check:
 # Windows x86-64: cross-built with MinGW-w64 against a Qt built from Debian's source of the same
 # Qt as the Linux build's (scripts/build-windows-qt: once, then from its cache outside the tree),
 # run under Wine. windows-test runs the test suite there; windows-package writes the portable
-# ZIP; windows-check-package unzips it into an empty folder and runs it in a fresh Wine prefix.
+# ZIP and windows-installer the MSI, both from one folder laid out by the install rules;
+# windows-check-package runs the unzipped ZIP, and windows-check-installer installs, upgrades,
+# repairs and removes the MSI, each in a fresh Wine prefix.
 # A build folder made with another Qt (an earlier cache entry) is made anew.
 windows_build = $(deps) windows && qt=$$(scripts/build-windows-qt) && \
 	export PASSWORD_GENERATOR_WINDOWS_QT="$$qt" && \
 	{ grep -qsxF "PASSWORD_GENERATOR_WINDOWS_QT_PREFIX:INTERNAL=$$qt" build-windows/CMakeCache.txt || \
 	  rm -rf build-windows; } && $(call build,windows)
-# The newest ZIP, should one of an earlier version still be there.
-windows_zip = $$(ls -t build-windows/password-generator-*-win64.zip | head -n 1)
+windows_name = build-windows/password-generator-$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' \
+	build-windows/CMakeCache.txt)-win64
 windows-test:
 	$(windows_build) && ctest --preset windows
 windows-package:
-	$(windows_build) && cd build-windows && cpack -G ZIP
+	$(windows_build) && scripts/windows-package build-windows build-windows zip
+windows-installer:
+	$(windows_build) && scripts/windows-package build-windows build-windows msi
 windows-check-package: windows-package
-	tests/windows_run $(windows_zip) build-windows/bin/window_probe.exe
+	tests/windows_run $(windows_name).zip build-windows/bin/window_probe.exe
+windows-check-installer:
+	$(windows_build) && scripts/windows-package build-windows build-windows zip msi
+	tests/windows_installer_run $(windows_name).msi $(windows_name).zip \
+	    build-windows/bin/window_probe.exe
 
 clean:
 	rm -rf build build-bench build-debug build-sanitize build-fuzz build-windows

@@ -1,4 +1,4 @@
-# CPack: a .deb on Linux, a portable ZIP on Windows.
+# CPack: the .deb on Linux. (The Windows ZIP and MSI are packed by scripts/windows-package.)
 set(CPACK_PACKAGE_NAME password-generator)
 set(CPACK_PACKAGE_VENDOR "Password Generator Developers")
 set(CPACK_PACKAGE_CONTACT "Password Generator Developers <dev@password-generator.invalid>")
@@ -15,12 +15,7 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY "Password Generator")
 set(CPACK_PACKAGE_EXECUTABLES password-generator "Генератор паролей")
 set(CPACK_STRIP_FILES ON)
 
-if(WIN32)
-    # One folder of that name inside, to unzip anywhere and run.
-    set(CPACK_GENERATOR ZIP)
-    set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
-    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-else()
+if(NOT WIN32)
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

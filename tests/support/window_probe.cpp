@@ -6,10 +6,16 @@
 //                                           not read the window's process's memory, but may
 //                                           still wait for it, ask its state and end it
 //   window_probe close TITLE                closes it as its close button does
-// What it found goes to stderr.
+//   window_probe texts TITLE                prints the texts of the window and of every control
+//                                           in it, a line each
+//   window_probe shortcut FILE.lnk          prints what the shortcut starts and where its icon
+//                                           comes from, a line each
+// What it found goes to stderr; a shortcut's target and icon to stdout, in UTF-8.
 #include <windows.h>
 
+#include <objbase.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <string>
@@ -53,9 +59,55 @@ int memory_closed(HWND window) {
     return !reader && refusal == ERROR_ACCESS_DENIED && watcher ? 0 : 1;
 }
 
+void print_utf8(const wchar_t* text) {
+    char utf8[4 * MAX_PATH];
+    if (WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr) > 0)
+        std::printf("%s\n", utf8);
+}
+
+int texts(HWND window) {
+    const auto print_text = [](HWND control, LPARAM) -> BOOL {
+        wchar_t text[1024] = {};
+        if (GetWindowTextW(control, text, 1024) > 0)
+            print_utf8(text);
+        return TRUE;
+    };
+    print_text(window, 0);
+    EnumChildWindows(window, print_text, 0);
+    return 0;
+}
+
+// Asks the shell, as Explorer does when the shortcut is opened.
+int shortcut(const wchar_t* file) {
+    CoInitialize(nullptr);
+    IShellLinkW* link = nullptr;
+    IPersistFile* persisted = nullptr;
+    wchar_t target[MAX_PATH] = {};
+    wchar_t icon[MAX_PATH] = {};
+    int index = 0;
+    const bool read =
+        SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                   reinterpret_cast<void**>(&link))) &&
+        SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persisted))) &&
+        SUCCEEDED(persisted->Load(file, STGM_READ)) &&
+        SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, 0)) &&
+        SUCCEEDED(link->GetIconLocation(icon, MAX_PATH, &index));
+    if (persisted)
+        persisted->Release();
+    if (link)
+        link->Release();
+    if (!read) {
+        std::fputs("the shortcut cannot be read\n", stderr);
+        return 1;
+    }
+    print_utf8(target);
+    print_utf8(icon);
+    return 0;
+}
+
 int usage() {
     std::fputs("usage: window_probe check TITLE WIDTH HEIGHT | memory TITLE | "
-               "close TITLE\n",
+               "texts TITLE | close TITLE | shortcut FILE.lnk\n",
                stderr);
     return 2;
 }
@@ -68,6 +120,8 @@ int main() {
     if (argv == nullptr || argc < 3)
         return usage();
     const std::wstring command = argv[1];
+    if (command == L"shortcut" && argc == 3)
+        return shortcut(argv[2]);
     HWND window = FindWindowW(nullptr, argv[2]);
     if (window == nullptr) {
         std::fputs("no such window\n", stderr);
@@ -77,6 +131,8 @@ int main() {
         return check(window, std::wcstol(argv[3], nullptr, 10), std::wcstol(argv[4], nullptr, 10));
     if (command == L"memory" && argc == 3)
         return memory_closed(window);
+    if (command == L"texts" && argc == 3)
+        return texts(window);
     if (command == L"close" && argc == 3)
         return PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
     return usage();

@@ -1,0 +1,135 @@
+# Runs the Windows program as a user would, under Wine on an X display of its own, for
+# windows_run (the unzipped ZIP) and windows_installer_run (the installed MSI). Sourced after
+# x_driver.bash and wine_sandbox.bash; the caller sets `me` (its name, for what it says), `work`
+# (its scratch folder), `tag` (the tag of the program's processes) and `probe`
+# (tests/support/window_probe.exe), and defines fail MESSAGE.
+
+# A fresh Wine prefix in $work, set up as a Windows desktop looks: Wine has no Arial, so
+# Liberation Sans, made to Arial's metrics, stands in for it; Wine's own Tahoma (fonts-wine), the
+# font of its dialogs, goes where Windows keeps its fonts; text is smoothed as ClearType smooths
+# it.
+prepare_wine_prefix() {
+    step="making a Wine prefix"
+    wine_sandbox "$work"
+    wine_quietly wineboot --init
+    wine_quietly wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ \
+        /d 'Liberation Sans' /f
+    wine_quietly wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothing /t REG_SZ /d 2 /f
+    wine_quietly wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothingType /t REG_DWORD \
+        /d 2 /f
+    wineserver -w
+    local tahoma=(/usr/share/wine/fonts/tahoma*.ttf)
+    [[ -f ${tahoma[0]} ]] || fail "Wine's Tahoma is missing (fonts-wine)"
+    cp "${tahoma[@]}" "$WINEPREFIX/drive_c/windows/Fonts/"
+}
+
+# A Wine command of the run's own, without a display; fails the run when it fails.
+wine_quietly() { # command...
+    env -u DISPLAY RUN_TAG="$infra_tag" "$@" >/dev/null 2>&1 || fail "$* failed"
+}
+
+# Every program and DLL in FOLDER is loaded at a random address, high entropy included, and its
+# data is never executed (DllCharacteristics DYNAMIC_BASE 0x40, HIGH_ENTROPY_VA 0x20 and
+# NX_COMPAT 0x100).
+check_pe_hardening() { # folder
+    step="looking at the files' hardening"
+    local file flags
+    while IFS= read -r -d '' file; do
+        flags=$(x86_64-w64-mingw32-objdump -p "$file" |
+            awk '$1 == "DllCharacteristics" { print $2 }')
+        (((0x$flags & 0x160) == 0x160)) ||
+            fail "${file#"$1/"} lacks ASLR or DEP: DllCharacteristics ${flags:-missing}"
+    done < <(find "$1" \( -iname '*.exe' -o -iname '*.dll' \) -print0)
+}
+
+# Windows' own view of the window; what the probe says goes to $work/probe.
+probe() { # command args...
+    env RUN_TAG="$infra_tag" wine "$probe" "$@" 2>"$work/probe"
+}
+
+# A message box copies its title, text and buttons with Ctrl+C on Windows.
+box_text() { # box
+    local text
+    text=$(copied '' ctrl+c | tr -d '\r')
+    [[ $text == *$'\nОшибка\n'*$'\nПожалуйста, введи целое число для длины!\n'* ]] ||
+        fail "the error box says: $text"
+}
+
+# Starts password-generator.exe in FOLDER and checks it: the window has its title and a client
+# area of 400x270 that cannot be resized or maximised; 16 and fullwidth 12 give passwords of
+# that length, "abc" the error box and its message; other processes of the user cannot read its
+# memory. Closed, it must end with status 0, having written nothing to stdout or stderr, and
+# having loaded every DLL of FOLDER, plugins included (one it cannot find keeps it from
+# starting). With WINDOWS_RUN_SCREENSHOT set, the window is saved there as it opens, before any
+# press (ImageMagick's import). Passwords are compared and measured, never printed.
+check_windows_program() { # folder
+    local folder=$1
+    step=starting
+    window_search=(--name .)
+    program_stderr=$work/stderr
+    # Wine's loader says on stderr which DLLs it loads; the program itself must say nothing.
+    (cd "$folder" && exec env RUN_TAG="$tag" WINEDEBUG=-all,+loaddll wine ./password-generator.exe \
+        >"$work/stdout" 2>"$work/stderr") &
+    pid=$!
+    window=$(wait_for_window 'Генератор паролей')
+
+    step="looking at the window"
+    probe check 'Генератор паролей' 400 270 >/dev/null ||
+        fail "the window is not as designed: $(cat "$work/probe")"
+    echo "$me: the window: $(tr -d '\r' <"$work/probe")"
+    step="looking at the program's protection"
+    probe memory 'Генератор паролей' >/dev/null ||
+        fail "other programs may read its memory: $(cat "$work/probe")"
+    echo "$me: $(tr -d '\r' <"$work/probe")"
+    if [[ -n ${WINDOWS_RUN_SCREENSHOT:-} ]]; then
+        sleep 0.5 # the first paint
+        import -window "$window" "$WINDOWS_RUN_SCREENSHOT"
+    fi
+
+    last_password=
+    focus_length_field
+    press 16 16
+    press '１２' 12 # fullwidth one, two
+    press abc box
+
+    step=closing
+    probe close 'Генератор паролей' >/dev/null ||
+        fail "the window could not be closed: $(cat "$work/probe")"
+    local status=0
+    wait "$pid" || status=$?
+    ((status == 0)) || fail "the program exited with $status"
+    local loaddll='^[0-9a-f]+:([0-9a-f]+:)?trace:loaddll:' stream
+    grep -E -v "$loaddll" "$work/stderr" >"$work/program-stderr" || true
+    for stream in stdout program-stderr; do
+        [[ ! -s $work/$stream ]] ||
+            fail "the program wrote to its ${stream#program-}: $(head -c 2000 "$work/$stream")"
+    done
+
+    # Having shown all it shows, the program has loaded every DLL it needs: those in its folder,
+    # plugins included, must be exactly the ones it loaded from there.
+    step="listing what the program loaded"
+    local inside loaded shipped unused
+    inside=$(winepath -w "$folder" 2>/dev/null | tr -d '\r' | tr '[:upper:]' '[:lower:]')\\
+    loaded=$(grep -E "$loaddll" "$work/stderr" | sed -n 's/.* Loaded L"\(.*\)" at .*/\1/p' |
+        sed 's/\\\\/\\/g' | tr '[:upper:]' '[:lower:]' |
+        while IFS= read -r path; do
+            if [[ $path == "$inside"* ]]; then printf '%s\n' "${path#"$inside"}" | tr '\\' /; fi
+        done | sort -u)
+    shipped=$(cd "$folder" && find . -iname '*.dll' -o -iname '*.exe' | sed 's|^\./||' |
+        tr '[:upper:]' '[:lower:]' | sort)
+    unused=$(comm -13 <(echo "$loaded") <(echo "$shipped"))
+    [[ -z $unused ]] || fail "the folder holds what the program never loads:"$'\n'"$unused"
+    echo "$me: the program loaded all $(echo "$shipped" | wc -l) .exe and DLLs of its folder"
+}
+
+# Wine's server ends a few seconds after its last program; then nothing of the run may be left.
+wait_for_wine_end() {
+    step="after Wine ended"
+    wineserver -w
+    local left
+    left=$(tagged "$tag"; tagged "$infra_tag")
+    if [[ -n $left ]]; then
+        ps -o pid=,args= -p $left >&2 || true
+        fail "processes of the run are still running"
+    fi
+}
