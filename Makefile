@@ -7,10 +7,16 @@ WERROR ?=
 configure = cmake --preset $(1) $(if $(WERROR),-DPASSWORD_GENERATOR_WERROR=$(WERROR))
 build = $(call configure,$(1)) && cmake --build --preset $(1) -j $(JOBS)
 deps = scripts/install-deps
+# The time every build and package is stamped with: the commit's, so that every clone of one
+# commit builds the same bytes.
+SOURCE_DATE_EPOCH ?= $(shell scripts/source-date)
+ifneq ($(SOURCE_DATE_EPOCH),)
+export SOURCE_DATE_EPOCH
+endif
 
 .PHONY: run test bench fuzz sanitize memcheck soak package check-package windows-test \
-        windows-package windows-installer windows-check-package windows-check-installer format \
-        format-check clean
+        windows-package windows-installer windows-check-package windows-check-installer release \
+        format format-check clean
 
 run:
 	$(deps) run
@@ -61,7 +67,7 @@ soak:
 
 # A .deb of the Release build, in build/; check-package installs and inspects it, and runs the
 # installed program as the test suite runs the built one.
-make_package = $(call build,release) && cd build && cpack -G DEB
+make_package = $(call build,release) && scripts/deb-package build build
 package:
 	$(deps) package
 	$(make_package)
@@ -89,10 +95,14 @@ format-check:
 # windows-check-package runs the unzipped ZIP, and windows-check-installer installs, upgrades,
 # repairs and removes the MSI, each in a fresh Wine prefix.
 # A build folder made with another Qt (an earlier cache entry) is made anew.
-windows_build = $(deps) windows && qt=$$(scripts/build-windows-qt) && \
+windows_qt = $(deps) windows && qt=$$(scripts/build-windows-qt) && \
 	export PASSWORD_GENERATOR_WINDOWS_QT="$$qt" && \
 	{ grep -qsxF "PASSWORD_GENERATOR_WINDOWS_QT_PREFIX:INTERNAL=$$qt" build-windows/CMakeCache.txt || \
-	  rm -rf build-windows; } && $(call build,windows)
+	  rm -rf build-windows; }
+windows_build = $(windows_qt) && $(call build,windows)
+# The program alone, and what it needs beside it: what the packages hold.
+windows_build_program = $(windows_qt) && $(call configure,windows) && \
+	cmake --build --preset windows -j $(JOBS) --target password-generator windows_runtime
 windows_name = build-windows/password-generator-$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' \
 	build-windows/CMakeCache.txt)-win64
 windows-test:
@@ -108,5 +118,13 @@ windows-check-installer:
 	tests/windows_installer_run $(windows_name).msi $(windows_name).zip \
 	    build-windows/bin/window_probe.exe
 
+# dist/: the source archive, the .deb, the ZIP and the MSI of the commit, and SHA256SUMS; signed
+# with RELEASE_GPG_KEY, WINDOWS_SIGN_PKCS12 and WINDOWS_SIGN_PASSWORD when set (scripts/release).
+release:
+	$(deps) package windows release
+	$(call build,release)
+	$(windows_build_program)
+	scripts/release
+
 clean:
-	rm -rf build build-bench build-debug build-sanitize build-fuzz build-windows
+	rm -rf build build-bench build-debug build-sanitize build-fuzz build-windows dist
