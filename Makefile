@@ -122,6 +122,7 @@ windows-check-installer:
 # with RELEASE_GPG_KEY, WINDOWS_SIGN_PKCS12 and WINDOWS_SIGN_PASSWORD when set (scripts/release).
 release:
 	$(deps) package windows release
+	scripts/release --check-keys
 	$(call build,release)
 	$(windows_build_program)
 	scripts/release
