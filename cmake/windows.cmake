@@ -5,9 +5,13 @@
 # MinGW's runtime, found where the compiler itself finds it, stripped of the symbols and
 # debugging data Debian leaves in it (libstdc++ goes from 24 MB to 2 MB; what a DLL exports is
 # kept in its export table) and put beside the built programs, so they run from the build tree as
-# they do unzipped. windows_runtime_dlls names those copies.
+# they do unzipped. windows_runtime_dlls names those copies. Stripped with -p, they keep the time
+# stamp Debian's build gave them, so the copies are the same bytes whenever they are made.
 set(windows_runtime_dlls)
 if(MINGW)
+    # The programs carry no link time (a time stamp of 0), and come stripped from the link, so
+    # that no later strip writes a time into them either: the same bytes from every build.
+    add_link_options(LINKER:--no-insert-timestamp $<$<CONFIG:Release>:-s>)
     foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
         execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
                         OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -16,7 +20,7 @@ if(MINGW)
         endif()
         set(copy ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${dll})
         add_custom_command(OUTPUT ${copy}
-            COMMAND ${CMAKE_STRIP} --strip-all -o ${copy} ${found}
+            COMMAND ${CMAKE_STRIP} --strip-all -p -o ${copy} ${found}
             DEPENDS ${found}
             COMMENT "Putting MinGW's ${dll} beside the programs")
         list(APPEND windows_runtime_dlls ${copy})
