@@ -1,6 +1,5 @@
 #include "startup/toolkit_translation.hpp"
-#include "ui_driver.hpp"
-#include "window/main_window.hpp"
+#include "widget_test.hpp"
 #if defined(HAVE_GETRANDOM_SCRIPT)
 #include "getrandom_script.hpp"
 
@@ -45,22 +44,8 @@ void failing_password(std::span<char16_t>) {
 } // namespace
 
 // Presses of the button, as a user makes them, and everything they show.
-class GenerateCommandTest : public QObject {
+class GenerateCommandTest : public widget_test {
     Q_OBJECT
-
-public:
-    static void initMain() { use_offscreen_platform(); }
-
-private:
-    std::unique_ptr<QWidget> window;
-    window_widgets ui{};
-
-    void make_window(password_maker make_password = password) {
-        window = std::make_unique<QWidget>();
-        ui = build_window(*window, make_password);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
 
     // Clicks the button; an error box that opens is read and dismissed with its OK button.
     std::optional<box_seen> press() {
@@ -90,7 +75,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase() { use_russian_toolkit_texts(); }
-    void init() { make_window(); }
+    void init() { QVERIFY(open_window()); }
     void cleanup() { window.reset(); }
 
     void lengthTexts_data() {
@@ -217,7 +202,7 @@ private Q_SLOTS:
             QSKIP("the system's random source cannot be replaced on this platform");
 #endif
         } else {
-            make_window(failing_password);
+            QVERIFY(open_window(failing_password));
         }
         ui.length_entry->setText(u"20"_s);
         ui.password_entry->setText(u"before"_s);

@@ -1,8 +1,7 @@
 #include "generator/alphabet.hpp"
 #include "own_memory.hpp"
 #include "password_search.hpp"
-#include "ui_driver.hpp"
-#include "window/main_window.hpp"
+#include "widget_test.hpp"
 
 #include <QApplication>
 #include <QClipboard>
@@ -149,15 +148,8 @@ extern "C" void* realloc(void* block, std::size_t size) noexcept {
 // the window is gone, unless the clipboard holds it because the user copied it, and none is given
 // back to the allocator unwiped. This also checks that the way the output field reaches Qt's own
 // copies of its text still holds for the Qt in use.
-class PasswordMemoryTest : public QObject {
+class PasswordMemoryTest : public widget_test {
     Q_OBJECT
-
-public:
-    static void initMain() { use_offscreen_platform(); }
-
-private:
-    std::unique_ptr<QWidget> window;
-    window_widgets ui{};
 
     // A press, and the field painted, so that its text has been laid out as a user sees it.
     void press() {
@@ -175,11 +167,8 @@ private Q_SLOTS:
 
     void init() {
         forget_let_go();
-        window = std::make_unique<QWidget>();
-        ui = build_window(*window, make_password);
+        QVERIFY(open_window(make_password));
         ui.length_entry->setText(QString::number(length));
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 
     void cleanup() {

@@ -1,6 +1,5 @@
 #include "startup/toolkit_translation.hpp"
-#include "ui_driver.hpp"
-#include "window/main_window.hpp"
+#include "widget_test.hpp"
 
 #include <QAccessible>
 #include <QApplication>
@@ -18,15 +17,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 // The window as it looks: title, size, widgets, fonts and gaps.
-class WindowTest : public QObject {
+class WindowTest : public widget_test {
     Q_OBJECT
-
-public:
-    static void initMain() { use_offscreen_platform(); }
-
-private:
-    std::unique_ptr<QWidget> window;
-    window_widgets ui{};
 
     // The four widgets, top to bottom.
     std::array<const QWidget*, 4> stacked() const {
@@ -47,12 +39,7 @@ private:
 private Q_SLOTS:
     void initTestCase() { use_russian_toolkit_texts(); }
 
-    void init() {
-        window = std::make_unique<QWidget>();
-        ui = build_window(*window);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
+    void init() { QVERIFY(open_window()); }
 
     void cleanup() { window.reset(); }
 
