@@ -14,7 +14,10 @@
 #include <set>
 #include <span>
 
-#if defined(__GLIBC__)
+// Where the C library's allocator can be watched: glibc's, unless AddressSanitizer has replaced
+// it (the test then skips anyway).
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#define WATCH_FREES 1
 #include <malloc.h>
 #endif
 
@@ -74,7 +77,7 @@ std::set<int> passwords_in_memory() {
     return found;
 }
 
-#if defined(__GLIBC__)
+#if defined(WATCH_FREES)
 // Every block given back to the C library's allocator is looked into first (free and realloc are
 // replaced below, for the whole process, Qt included): a password in one was let go unwiped.
 std::unique_ptr<password_search> watched; // the passwords made so far
@@ -103,7 +106,7 @@ void watch_made() {}
 
 // The numbers of the passwords given back to the allocator unwiped since the test began.
 std::set<int> passwords_let_go_unwiped() {
-#if defined(__GLIBC__)
+#if defined(WATCH_FREES)
     return let_go_unwiped;
 #else
     return {}; // watched only where the C library's allocator can be
@@ -111,7 +114,7 @@ std::set<int> passwords_let_go_unwiped() {
 }
 
 void forget_let_go() {
-#if defined(__GLIBC__)
+#if defined(WATCH_FREES)
     let_go_unwiped.clear();
 #endif
 }
@@ -125,7 +128,7 @@ void make_password(std::span<char16_t> out) {
 
 } // namespace
 
-#if defined(__GLIBC__)
+#if defined(WATCH_FREES)
 extern "C" void __libc_free(void* block);
 extern "C" void* __libc_realloc(void* block, std::size_t size);
 
