@@ -3,8 +3,9 @@
 // a press, all LENGTH long), and names every one found, or any 16 characters of one, in Latin-1,
 // UTF-16 or UTF-32, by its number; never the password itself.
 //   core_search SEED LENGTH PRESSES CORE [ALLOWED...]
-//     fails when a password other than the newest (number PRESSES) and those ALLOWED is found,
-//     or the newest is not (then the search itself, or the presses, failed)
+//     exits with 1 when a password other than the newest (number PRESSES) and those ALLOWED is
+//     found, with 3 when the newest is not (the last press is not handled yet, or the search
+//     itself failed)
 //   core_search SEED LENGTH PRESSES --is K
 //     succeeds when the text on standard input is password K
 #include "generator/password.hpp"
@@ -119,11 +120,12 @@ int main(int argc, char** argv) {
     std::set<int> allowed{presses};
     for (int i = 5; i < argc; ++i)
         allowed.insert(std::atoi(argv[i]));
-    bool sound = found.count(presses) == 1;
-    if (!sound)
+    if (found.count(presses) == 0) {
         std::printf("core_search: the newest password, %d, is not in the core\n", presses);
+        return 3;
+    }
     for (const int k : found)
         if (allowed.count(k) == 0)
-            sound = false;
-    return sound ? 0 : 1;
+            return 1;
+    return 0;
 }
