@@ -12,6 +12,7 @@
 
 extern "C" void __libc_free(void* block);
 extern "C" void* __libc_malloc(std::size_t size);
+extern "C" void* __libc_realloc(void* block, std::size_t size);
 
 extern "C" void free(void* block) noexcept {
     if (block == nullptr)
@@ -20,9 +21,11 @@ extern "C" void free(void* block) noexcept {
     __libc_free(block);
 }
 
-// The C library's own realloc would move a block without wiping the place it left, or leave what
-// a shrink cut off: a block that is large enough stays as it is, and a larger one is a new block,
-// the old one copied and freed as above.
+// The C library's own realloc moves a block without wiping the place it left. Below 1 MiB (every
+// text and message a password passes through), a block that is large enough stays as it is, and
+// a larger one is a new block, the old one copied and freed as above. Larger blocks, which glibc
+// maps apart from the heap and moves by remapping, are left to it: copying them on every growth
+// (the text layout's, for a long password) would cost a press more than all the rest.
 extern "C" void* realloc(void* block, std::size_t size) noexcept {
     if (block == nullptr)
         return __libc_malloc(size);
@@ -31,6 +34,8 @@ extern "C" void* realloc(void* block, std::size_t size) noexcept {
         return nullptr;
     }
     const std::size_t usable = malloc_usable_size(block);
+    if (usable >= std::size_t{1} << 20)
+        return __libc_realloc(block, size);
     if (size <= usable)
         return block;
     void* moved = __libc_malloc(size);
