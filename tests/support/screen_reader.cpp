@@ -1,16 +1,23 @@
 // Stands in for a screen reader on the AT-SPI bus at ADDRESS, for the real program's runs: asks
 // the registry for every object event, as Orca does when it starts (Qt's accessibility bridge
 // sends events only while someone listens), and hears them until it is ended. The number of text
-// changes it has heard goes to HEARD, rewritten at each; what they said is never kept.
-// Usage: screen_reader ADDRESS HEARD
+// changes it has heard goes to HEARD, rewritten at each: removals, and insertions that bring a
+// password of LENGTH characters of the alphabet (an insertion without one is not counted).
+// What they said is never kept.
+// Usage: screen_reader ADDRESS HEARD LENGTH
+#include "generator/alphabet.hpp"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusVariant>
 #include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,11 +27,26 @@ class listener : public QObject {
     Q_OBJECT
 
 public:
-    explicit listener(QString heard)
-        : heard_(std::move(heard)) {}
+    listener(QString heard, qsizetype length)
+        : heard_(std::move(heard))
+        , length_(length) {}
 
 public Q_SLOTS:
-    void text_changed(const QDBusMessage&) {
+    // The signal's arguments: the kind of change, its position and length, the text, and more.
+    void text_changed(const QDBusMessage& change) {
+        const QList<QVariant> arguments = change.arguments();
+        if (arguments.size() < 4)
+            return;
+        const QString kind = arguments[0].toString();
+        const QString text = qvariant_cast<QDBusVariant>(arguments[3]).variant().toString();
+        const auto in_alphabet = [](QChar c) {
+            return c.unicode() < 0x80 &&
+                   simvol.find(static_cast<char>(c.unicode())) != std::string_view::npos;
+        };
+        const bool password =
+            text.size() == length_ && std::all_of(text.begin(), text.end(), in_alphabet);
+        if (kind != u"delete"_s && !(kind == u"insert"_s && password))
+            return;
         QSaveFile out(heard_);
         if (out.open(QIODevice::WriteOnly)) {
             out.write(QByteArray::number(++count_));
@@ -34,6 +56,7 @@ public Q_SLOTS:
 
 private:
     QString heard_;
+    qsizetype length_;
     long count_ = 0;
 };
 
@@ -41,8 +64,9 @@ private:
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fputs("usage: screen_reader ADDRESS HEARD\n", stderr);
+    const qsizetype length = argc == 4 ? QByteArray(argv[3]).toLongLong() : 0;
+    if (length < 1) {
+        std::fputs("usage: screen_reader ADDRESS HEARD LENGTH\n", stderr);
         return 2;
     }
     QDBusConnection bus = QDBusConnection::connectToBus(QString::fromLocal8Bit(argv[1]), u"a11y"_s);
@@ -50,7 +74,7 @@ int main(int argc, char** argv) {
         std::fputs("screen_reader: cannot reach the AT-SPI bus\n", stderr);
         return 1;
     }
-    listener heard(QString::fromLocal8Bit(argv[2]));
+    listener heard(QString::fromLocal8Bit(argv[2]), length);
     bus.connect(QString(), QString(), u"org.a11y.atspi.Event.Object"_s, u"TextChanged"_s, &heard,
                 SLOT(text_changed(QDBusMessage)));
     QDBusMessage registration =
