@@ -4,7 +4,8 @@
 // never sees: the accessibility bridge's announcement of each new password is converted to
 // UTF-8 and copied into a D-Bus message, and both are freed later as they were. These
 // definitions replace free and realloc for the whole process, the libraries included. Linked
-// into the program alone.
+// into the program, and into the soak and the press benchmark, which measure it (not into
+// password_memory_test, which has a free and realloc of its own).
 #include <malloc.h>
 #include <string.h>
 

@@ -6,7 +6,7 @@
 // dbus_connection_send for the whole process (Qt's D-Bus module calls it for every message it
 // sends) and gives each message a data slot, whose free function libdbus calls as the message's
 // last reference goes, before it caches or frees it; that function wipes every string of the
-// body. Linked into the program alone, with freed_memory_wipe.
+// body. Linked with freed_memory_wipe wherever it is.
 #include <dbus/dbus.h>
 #include <dlfcn.h>
 #include <string.h>
