@@ -1,6 +1,7 @@
 #include "generator/alphabet.hpp"
 #include "own_memory.hpp"
 #include "password_search.hpp"
+#include "scripted_stream.hpp"
 #include "widget_test.hpp"
 
 #include <QApplication>
@@ -33,10 +34,9 @@ constexpr std::size_t length = 32;
 int made = 0;
 
 char16_t character(int k, std::size_t i) {
-    std::uint64_t z = (static_cast<std::uint64_t>(k) << 32 | i) + 0x9E3779B97F4A7C15ULL;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return static_cast<char16_t>(simvol[(z ^ (z >> 31)) % simvol.size()]);
+    const std::uint64_t z =
+        splitmix64_mix((static_cast<std::uint64_t>(k) << 32 | i) + 0x9E3779B97F4A7C15ULL);
+    return static_cast<char16_t>(simvol[z % simvol.size()]);
 }
 
 // Whether `text` is the k-th password, compared character by character.

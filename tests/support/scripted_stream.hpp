@@ -4,6 +4,13 @@
 #include <cstdint>
 #include <span>
 
+// splitmix64's finaliser: a 64-bit value mixed into one that looks random, the same each time.
+constexpr std::uint64_t splitmix64_mix(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
 // A stream of bytes that looks random and is the same for the same seed (splitmix64, taken a
 // byte at a time), however it is asked for: in one request or in many. The real program's calls
 // to getrandom read it in password_leftovers (scripted_getrandom), and core_search reads it again
@@ -26,12 +33,7 @@ public:
     }
 
 private:
-    std::uint64_t next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
+    std::uint64_t next() { return splitmix64_mix(state_ += 0x9E3779B97F4A7C15ULL); }
 
     std::uint64_t state_;
     std::uint64_t word_ = 0;
