@@ -65,8 +65,18 @@ wait_for_window() { # title
 }
 
 # The clipboard, through xclip; the copy that serves a paste stays until another takes its place.
+# That copy is a child xclip forks, and it takes the clipboard only once it runs, which on a busy
+# machine can be after its parent has returned: clip_in waits until the clipboard holds the text.
 clip_in() {
-    env RUN_TAG="$clip_tag" xclip -selection clipboard -t UTF8_STRING -i >/dev/null 2>&1
+    local text tries
+    text=$(cat)
+    printf %s "$text" |
+        env RUN_TAG="$clip_tag" xclip -selection clipboard -t UTF8_STRING -i >/dev/null 2>&1
+    for ((tries = 0; tries < 100; tries++)); do
+        [[ $(clip_out) == "$text" ]] && return
+        sleep 0.05
+    done
+    fail "xclip did not take the clipboard"
 }
 clip_out() { xclip -selection clipboard -t UTF8_STRING -o 2>/dev/null || true; }
 
@@ -79,9 +89,11 @@ focus() { # window
         sleep 0.3
     fi
 }
+# If `after_keys` is a function, it is called with the keys once they are sent.
 keys() { # key...
     focus "$window"
     xdotool key --clearmodifiers "$@"
+    if declare -F after_keys >/dev/null; then after_keys "$@"; fi
 }
 
 # Waits for the error box; if `box_text` is a function, checks what it reads from the box. Then
@@ -94,6 +106,8 @@ dismiss_box() {
         box_text "$box"
     fi
     for ((round = 0; round < 10; round++)); do
+        # A Return that came late may have closed it since.
+        [[ -n $(find_window 'Ошибка') ]] || return
         focus "$box"
         xdotool key --clearmodifiers Return
         for ((tries = 0; tries < 20; tries++)); do
@@ -104,24 +118,41 @@ dismiss_box() {
     fail "the error box did not close"
 }
 
-# What KEYS put on the clipboard: a marker goes in first, so a copy that did not happen is told
-# from one that did. A long text takes Qt a while to select and copy, so the clipboard is watched
-# for a moment before the keys are sent again (`rounds` times, 10 by default; with a count given,
-# nothing copied is not a failure).
+# True while one of the driver's xclips holds the clipboard: each offers UTF8_STRING alone, the
+# program (Qt, or Wine for a Windows program) more.
+clip_ours() {
+    [[ $(xclip -selection clipboard -t TARGETS -o 2>/dev/null) == $'TARGETS\nUTF8_STRING' ]]
+}
+
+# Sends KEYS until the program has copied, or with `want` given, copied exactly that. A copy is
+# told by the program taking the clipboard from an xclip of the driver's: when it holds it
+# already, a marker goes in first; when an xclip holds it, it stays, since a paste that is still
+# on its way would read whatever is on the clipboard by then. A long text takes Qt a while to
+# select and copy, so the clipboard is watched for a moment before the keys are sent again,
+# ROUNDS times. Prints what was copied; false if nothing (or not `want`) was.
 marker=x-driver-nothing-copied
-copied() { # rounds key...
-    local text round tries rounds=$1
-    shift
-    printf %s "$marker" | clip_in
-    for ((round = 0; round < ${rounds:-10}; round++)); do
+copy_until() { # want rounds key...
+    local want=$1 rounds=$2 text round tries
+    shift 2
+    clip_ours || printf %s "$marker" | clip_in
+    for ((round = 0; round < rounds; round++)); do
         xdotool key --clearmodifiers "$@"
         for ((tries = 0; tries < 20; tries++)); do
-            text=$(clip_out)
-            [[ $text != "$marker" ]] && { printf %s "$text"; return; }
+            if ! clip_ours; then
+                text=$(clip_out)
+                [[ -z $want || $text == "$want" ]] && { printf %s "$text"; return; }
+            fi
             sleep 0.1
         done
     done
-    [[ -n $rounds ]] || fail "nothing could be copied"
+    return 1
+}
+# What KEYS put on the clipboard, trying `rounds` times, 10 by default; with a count given,
+# nothing copied is not a failure.
+copied() { # rounds key...
+    local rounds=$1
+    shift
+    copy_until '' "${rounds:-10}" "$@" || [[ -n $rounds ]] || fail "nothing could be copied"
 }
 # The focused field's whole text.
 field_text() { # [rounds]
@@ -130,13 +161,20 @@ field_text() { # [rounds]
 }
 
 # Nothing has the focus at start, and Tab reaches the length field; but the first keys after a
-# window appears can be lost without a window manager, so Tab goes on until the field answers.
+# window appears can be lost without a window manager, so Tab goes on until the field answers
+# with all of its "12". Keys can also come late rather than never (a busy machine): a Tab sent
+# again while the one before is still on its way would carry the focus past the field, and the
+# late answer would hide it. So the answer is confirmed by keys that copy the last character
+# alone: once "2" is on the clipboard those keys have been handled, and every Tab sent before
+# them, with the focus in the length field (the output field is still empty, and the button
+# copies nothing). Otherwise the focus moved on, and Tab goes round again.
 focus_length_field() {
     local round
     step="reaching the length field with Tab"
     for ((round = 0; round < 12; round++)); do
         keys Tab
-        [[ $(field_text 1) == 12 ]] && return
+        [[ $(field_text 1) == 12 ]] || continue
+        copy_until 2 10 End shift+Left ctrl+c >/dev/null && return
     done
     fail "Tab never reached the length field"
 }
