@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <gnu/libc-version.h>
 #include <sched.h>
+#include <sys/auxv.h>
+#include <sys/mman.h>
 
 #include <atomic>
 #include <cstring>
@@ -21,12 +23,26 @@ std::uintptr_t word_at(const void* block, std::size_t index) {
 constexpr std::uintptr_t flag_bits = 7;
 constexpr std::uintptr_t mapped_apart = 2;
 
+// Whether the page at `address` is mapped.
+bool mapped(std::uintptr_t address) {
+    unsigned char resident = 0;
+    return mincore(reinterpret_cast<void*>(address), 1, &resident) == 0;
+}
+
 std::size_t glibc_usable_size(const void* block) {
     const std::uintptr_t header = word_at(static_cast<const unsigned char*>(block) - word, 0);
     const std::uintptr_t chunk = header & ~flag_bits;
-    // A mapped chunk has its own header and size fields; a heap chunk's last word is the next
-    // chunk's first, which is the block's while it is in use.
-    return chunk - ((header & mapped_apart) != 0 ? 2 * word : word);
+    // A mapped chunk has its own header and size fields.
+    if ((header & mapped_apart) != 0)
+        return chunk - 2 * word;
+    // A heap chunk's last word is the next chunk's first, which is the block's while it is in
+    // use. The top of the heap has no next chunk: a block freed twice and merged into it would
+    // end a word past the heap, on a page of its own that is not there.
+    const std::uintptr_t last_word = reinterpret_cast<std::uintptr_t>(block) + chunk - 2 * word;
+    static const std::uintptr_t page = getauxval(AT_PAGESZ);
+    if (last_word % page == 0 && !mapped(last_word))
+        return chunk - 2 * word;
+    return chunk - word;
 }
 
 // Whether `function` is defined in the C library itself, as gnu_get_libc_version is.

@@ -28,6 +28,10 @@ public:
     // Whether freed blocks are wiped at all.
     bool wipes() const { return second_word_ != second_word::unknown; }
 
+    // Which of glibc's facts the allocator in use shows.
+    bool knows_glibc_sizes() const { return glibc_sizes_; }
+    bool knows_cache_key() const { return second_word_ == second_word::cache_key; }
+
     // Whether `block`, about to be freed, looks like a block already freed, which is left as it
     // is for the allocator's own double-free check.
     bool looks_freed(const void* block) const;
