@@ -216,6 +216,41 @@ private Q_SLOTS:
         QCOMPARE(passwords_let_go_unwiped(), std::set<int>{});
     }
 
+    // A copy held outside the field, as the clipboard or the accessibility bridge may hold one,
+    // is never written to, whichever buffer it shares and whatever then lets the field's go.
+    void anOutsideCopyStaysIntact_data() {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("then");
+        for (const bool shown : {false, true})
+            for (const QString& then :
+                 {u"next password"_s, u"cursor moved"_s, u"text selected"_s, u"window gone"_s})
+                QTest::addRow("%s, %s", shown ? "the laid-out text" : "the text", qPrintable(then))
+                    << shown << then;
+    }
+
+    void anOutsideCopyStaysIntact() {
+        QFETCH(bool, shown);
+        QFETCH(QString, then);
+        press();
+        const int held_number = made;
+        const QString outside =
+            shown ? ui.password_entry->displayText() : ui.password_entry->text();
+        QVERIFY(outside.constData() == (shown ? ui.password_entry->displayText().constData()
+                                              : ui.password_entry->text().constData()));
+        if (then == u"next password"_s) {
+            press();
+        } else if (then == u"cursor moved"_s) {
+            QTest::keyClick(ui.password_entry, Qt::Key_Home);
+            QTest::keyClick(ui.password_entry, Qt::Key_Right);
+        } else if (then == u"text selected"_s) {
+            QTest::mouseDClick(ui.password_entry, Qt::LeftButton, {},
+                               ui.password_entry->rect().center());
+        } else {
+            window.reset();
+        }
+        QVERIFY(is_password_number(outside, held_number));
+    }
+
     void nothingIsLeftOnceTheWindowIsGone() {
         press();
         press();

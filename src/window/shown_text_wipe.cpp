@@ -17,13 +17,15 @@
 //   makes, where control characters are replaced by spaces. The layout holds it twice once it
 //   has laid the text out (as its text and in its layout data), and no one outside the field.
 // QString shares its buffer among copies, and data_ptr() reaches it without detaching: the wipe
-// writes into the very buffer Qt holds. A buffer is written to only while the field and this
-// code are all that hold it, so nobody else ever sees the zeros (and static text, a literal, is
-// never held that way).
+// writes into the very buffer Qt holds. A buffer is written to only while its holders are
+// exactly the field's and this code's, so nobody else ever sees the zeros; any other count (a
+// holder more, such as the clipboard, or one fewer, a Qt that keeps its text otherwise) leaves
+// it to be wiped once this code is its last holder. Static text, a literal, has no buffer to
+// count and is never written.
 
 namespace {
 
-// How many QStrings share `text`'s buffer; 0 for none, -1 for static text.
+// How many QStrings share `text`'s buffer; 0 for none, as for static text.
 int holders(QString& text) {
     const auto* data = text.data_ptr().d_ptr();
     return data == nullptr ? 0 : data->ref_.loadRelaxed();
@@ -37,13 +39,13 @@ bool same_buffer(const QString& a, const QString& b) {
     return a.constData() == b.constData();
 }
 
-// Wipes `copy` if its holders are at most `known` (this copy among them); otherwise adds it to
-// `shared`, when more than this copy hold it.
-void wipe_if_held_by_at_most(QString& copy, int known, std::vector<QString>& shared) {
+// Wipes `copy` if its holders are exactly the `known` ones (this copy among them); otherwise
+// adds it to `shared`, to be wiped once nothing else holds it.
+void wipe_if_held_by_exactly(QString& copy, int known, std::vector<QString>& shared) {
     const int held = holders(copy);
     if (copy.isEmpty() || held < 1)
         return;
-    if (held <= known)
+    if (held == known)
         wipe_in_place(copy);
     else
         shared.push_back(copy);
@@ -57,8 +59,8 @@ std::vector<QString> wipe_shown_text(QLineEdit& field) {
     QString shown = field.displayText();
     if (same_buffer(text, shown))
         return shared;                         // not as this expects: nothing is written
-    wipe_if_held_by_at_most(shown, 3, shared); // the layout, twice, and this copy
-    wipe_if_held_by_at_most(text, 2, shared);  // the field and this copy
+    wipe_if_held_by_exactly(shown, 3, shared); // the layout, twice, and this copy
+    wipe_if_held_by_exactly(text, 2, shared);  // the field and this copy
     return shared;
 }
 
@@ -78,7 +80,7 @@ std::vector<QString> wipe_let_go(const QLineEdit& field, std::vector<QString> he
     const QString shown = field.displayText();
     for (QString& copy : held)
         if (!same_buffer(copy, text) && !same_buffer(copy, shown))
-            wipe_if_held_by_at_most(copy, 1, shared);
+            wipe_if_held_by_exactly(copy, 1, shared);
     return shared;
 }
 
