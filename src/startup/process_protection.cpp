@@ -77,6 +77,8 @@ std::vector<BYTE> well_known_sid(WELL_KNOWN_SID_TYPE type) {
 // state, and end it (as Task Manager does), but not read or write its memory, attach to it or
 // change this list. The process itself works through its own handle, which this list does not
 // limit. OWNER RIGHTS takes away what the owner would otherwise always have: changing the list.
+// The list is the process object's alone: its threads keep the default one, so another process of
+// the user may still open a thread, suspend it and read its registers, though not the memory.
 bool no_memory_readers() {
     auto user = user_sid();
     auto system = well_known_sid(WinLocalSystemSid);
@@ -121,7 +123,8 @@ process_protection protect_process() {
     done.no_crash_dumps = setrlimit(RLIMIT_CORE, &none) == 0;
 #if defined(__linux__)
     // Not dumpable: no core file whatever the limit, /proc/PID's files belong to root, and only
-    // root may attach to the process or read its memory.
+    // root may attach to the process or read its memory. (xdg-desktop-portal, which identifies a
+    // caller through /proc/PID/root, then refuses it; the program calls no portal.)
     done.no_memory_readers = prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0;
 #elif defined(__FreeBSD__)
     int disable = PROC_TRACE_CTL_DISABLE;
