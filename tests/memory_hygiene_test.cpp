@@ -103,6 +103,10 @@ class DoubleFree : public testing::TestWithParam<double_free_case> {};
 TEST_P(DoubleFree, isStoppedByTheAllocatorsOwnCheck) {
     const double_free_case& c = GetParam();
     const auto free_twice = [&c] {
+        // The block stays in the heap, and the heap is not trimmed once it is merged into the
+        // top; a block larger than any free chunk comes from the top.
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
         auto* block = static_cast<char*>(std::malloc(c.size));
         std::memset(block, 'x', c.size);
         void* after = c.block_after ? std::malloc(c.size) : nullptr;
@@ -119,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         double_free_case{"InTheCache", 48, true, R"(free\(\): double free detected in tcache 2)"},
         double_free_case{"InTheLists", 2000, true, R"(double free or corruption \(!prev\))"},
-        double_free_case{"AtTheTop", 2000, false, R"(double free or corruption \(top\))"}),
+        double_free_case{"AtTheTop", 8 << 20, false, R"(double free or corruption \(top\))"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A block moved by realloc leaves nothing behind, in the heap and mapped apart alike, and

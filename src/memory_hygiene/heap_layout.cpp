@@ -1,12 +1,12 @@
 #include "heap_layout.hpp"
 
+#include "reentrant_once.hpp"
+
 #include <dlfcn.h>
 #include <gnu/libc-version.h>
-#include <sched.h>
 #include <sys/auxv.h>
 #include <sys/mman.h>
 
-#include <atomic>
 #include <cstring>
 
 namespace {
@@ -55,28 +55,12 @@ bool in_c_library(void* function) {
 }
 
 heap_layout layout;
-enum : int { not_learnt, learning, learnt };
-std::atomic<int> state{not_learnt};
-thread_local bool in_learning = false;
+reentrant_once learnt;
 
 } // namespace
 
 const heap_layout* heap_layout::of(const next_allocator& allocator) {
-    if (state.load(std::memory_order_acquire) == learnt)
-        return &layout;
-    if (in_learning)
-        return nullptr;
-    int expected = not_learnt;
-    if (state.compare_exchange_strong(expected, learning, std::memory_order_acq_rel)) {
-        in_learning = true;
-        layout.learn(allocator);
-        in_learning = false;
-        state.store(learnt, std::memory_order_release);
-    } else {
-        while (state.load(std::memory_order_acquire) != learnt)
-            sched_yield();
-    }
-    return &layout;
+    return learnt.run([&allocator] { layout.learn(allocator); }) ? &layout : nullptr;
 }
 
 void heap_layout::learn(const next_allocator& allocator) {

@@ -1,7 +1,8 @@
 #include "next_allocator.hpp"
 
+#include "reentrant_once.hpp"
+
 #include <dlfcn.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,11 +13,7 @@
 namespace {
 
 next_allocator functions;
-enum : int { not_looked_up, looking_up, looked_up };
-std::atomic<int> state{not_looked_up};
-// The program's functions are the first definitions, so the next ones are found from here:
-// the thread that looks them up must not look again from inside the look-up.
-thread_local bool in_look_up = false;
+reentrant_once looked_up;
 
 template <class function>
 void look_up(function& slot, const char* name) {
@@ -52,21 +49,7 @@ std::atomic<std::size_t> early_used{0};
 } // namespace
 
 const next_allocator* next_allocator_functions() {
-    if (state.load(std::memory_order_acquire) == looked_up)
-        return &functions;
-    if (in_look_up)
-        return nullptr;
-    int expected = not_looked_up;
-    if (state.compare_exchange_strong(expected, looking_up, std::memory_order_acq_rel)) {
-        in_look_up = true;
-        look_up_all();
-        in_look_up = false;
-        state.store(looked_up, std::memory_order_release);
-    } else {
-        while (state.load(std::memory_order_acquire) != looked_up)
-            sched_yield();
-    }
-    return &functions;
+    return looked_up.run(look_up_all) ? &functions : nullptr;
 }
 
 void* early_allocate(std::size_t size) {
