@@ -32,6 +32,57 @@ TEST(ProcessProtection, NoDumpsAndOtherProcessesOfTheUserCannotReadItsMemory) {
         CloseHandle(waiter);
 }
 
+// Whether a thread, opened by its id as another process would open it, may be suspended and
+// have its registers read, and whether it may still be waited for.
+struct thread_openness {
+    bool registers = false;
+    bool waiting = false;
+};
+
+thread_openness openness_of(DWORD thread_id) {
+    thread_openness open;
+    HANDLE reader = OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, thread_id);
+    open.registers = reader != nullptr || GetLastError() != ERROR_ACCESS_DENIED;
+    HANDLE waiter = OpenThread(SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION, FALSE, thread_id);
+    open.waiting = waiter != nullptr;
+    for (HANDLE handle : {reader, waiter})
+        if (handle)
+            CloseHandle(handle);
+    return open;
+}
+
+// The threads are guarded like the process: the one running, and one started afterwards.
+TEST(ProcessProtection, OtherProcessesOfTheUserCannotReadItsThreadsRegisters) {
+    ASSERT_TRUE(protect_process().no_memory_readers);
+    const thread_openness running = openness_of(GetCurrentThreadId());
+    EXPECT_FALSE(running.registers);
+    EXPECT_TRUE(running.waiting);
+
+    // The thread says when it runs its own code: the loader has called its callbacks by then.
+    struct events {
+        HANDLE running = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        HANDLE go_on = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    } shared;
+    DWORD later_id = 0;
+    HANDLE later = CreateThread(
+        nullptr, 0,
+        [](void* argument) -> DWORD {
+            auto* both = static_cast<events*>(argument);
+            SetEvent(both->running);
+            return WaitForSingleObject(both->go_on, INFINITE);
+        },
+        &shared, 0, &later_id);
+    ASSERT_NE(later, nullptr);
+    WaitForSingleObject(shared.running, INFINITE);
+    const thread_openness started = openness_of(later_id);
+    SetEvent(shared.go_on);
+    WaitForSingleObject(later, INFINITE);
+    for (HANDLE handle : {later, shared.running, shared.go_on})
+        CloseHandle(handle);
+    EXPECT_FALSE(started.registers) << "a thread started later keeps the default list";
+    EXPECT_TRUE(started.waiting);
+}
+
 #else
 
 rlimit core_limit() {

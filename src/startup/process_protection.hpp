@@ -4,8 +4,10 @@
 // window. Each step can fail (an old kernel, a sandbox that forbids the call), and the program
 // works on either way: it only shows them less protected.
 struct process_protection {
-    bool no_crash_dumps = false;    // a crash writes no core file and no error report's dump
-    bool no_memory_readers = false; // other processes of the same user cannot read its memory
+    bool no_crash_dumps = false; // a crash writes no core file and no error report's dump
+    // Other processes of the same user cannot read its memory (nor, on Windows, its threads'
+    // registers).
+    bool no_memory_readers = false;
 };
 
 // Protects the process, as password managers do: no core file or crash dump, and no attaching

@@ -5,6 +5,9 @@
 //   window_probe memory TITLE               succeeds when another process of the same user may
 //                                           not read the window's process's memory, but may
 //                                           still wait for it, ask its state and end it
+//   window_probe threads TITLE              succeeds when another process of the same user may
+//                                           neither suspend nor read the registers of any thread
+//                                           of the window's process, but may still wait for each
 //   window_probe close TITLE                closes it as its close button does
 //   window_probe texts TITLE                prints the texts of the window and of every control
 //                                           in it, a line each
@@ -16,6 +19,7 @@
 #include <objbase.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <string>
@@ -57,6 +61,37 @@ int memory_closed(HWND window) {
         if (handle)
             CloseHandle(handle);
     return !reader && refusal == ERROR_ACCESS_DENIED && watcher ? 0 : 1;
+}
+
+int threads_closed(HWND window) {
+    const DWORD process = process_of(window);
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return 1;
+    int threads = 0, open = 0, unwaitable = 0;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != process)
+            continue;
+        ++threads;
+        HANDLE reader =
+            OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, entry.th32ThreadID);
+        if (reader != nullptr || GetLastError() != ERROR_ACCESS_DENIED)
+            ++open;
+        HANDLE waiter = OpenThread(SYNCHRONIZE, FALSE, entry.th32ThreadID);
+        if (waiter == nullptr)
+            ++unwaitable;
+        for (HANDLE handle : {reader, waiter})
+            if (handle)
+                CloseHandle(handle);
+    }
+    CloseHandle(snapshot);
+    std::fprintf(stderr,
+                 "%d of its %d threads open to other processes of the user, %d not to be "
+                 "waited for\n",
+                 open, threads, unwaitable);
+    return threads > 0 && open == 0 && unwaitable == 0 ? 0 : 1;
 }
 
 void print_utf8(const wchar_t* text) {
@@ -106,7 +141,7 @@ int shortcut(const wchar_t* file) {
 }
 
 int usage() {
-    std::fputs("usage: window_probe check TITLE WIDTH HEIGHT | memory TITLE | "
+    std::fputs("usage: window_probe check TITLE WIDTH HEIGHT | memory TITLE | threads TITLE | "
                "texts TITLE | close TITLE | shortcut FILE.lnk\n",
                stderr);
     return 2;
@@ -131,6 +166,8 @@ int main() {
         return check(window, std::wcstol(argv[3], nullptr, 10), std::wcstol(argv[4], nullptr, 10));
     if (command == L"memory" && argc == 3)
         return memory_closed(window);
+    if (command == L"threads" && argc == 3)
+        return threads_closed(window);
     if (command == L"texts" && argc == 3)
         return texts(window);
     if (command == L"close" && argc == 3)

@@ -58,7 +58,7 @@ box_text() { # box
 # Starts password-generator.exe in FOLDER and checks it: the window has its title and a client
 # area of 400x270 that cannot be resized or maximised; 16 and fullwidth 12 give passwords of
 # that length, "abc" the error box and its message; other processes of the user cannot read its
-# memory. Closed, it must end with status 0, having written nothing to stdout or stderr, and
+# memory or its threads' registers. Closed, it must end with status 0, having written nothing to stdout or stderr, and
 # having loaded every DLL of FOLDER, plugins included (one it cannot find keeps it from
 # starting). With WINDOWS_RUN_SCREENSHOT set, the window is saved there as it opens, before any
 # press (ImageMagick's import). Passwords are compared and measured, never printed.
@@ -80,6 +80,9 @@ check_windows_program() { # folder
     step="looking at the program's protection"
     probe memory 'Генератор паролей' >/dev/null ||
         fail "other programs may read its memory: $(cat "$work/probe")"
+    echo "$me: $(tr -d '\r' <"$work/probe")"
+    probe threads 'Генератор паролей' >/dev/null ||
+        fail "other programs may read its threads' registers: $(cat "$work/probe")"
     echo "$me: $(tr -d '\r' <"$work/probe")"
     if [[ -n ${WINDOWS_RUN_SCREENSHOT:-} ]]; then
         sleep 0.5 # the first paint
