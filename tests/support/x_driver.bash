@@ -36,7 +36,8 @@ start_xvfb() { # [size]
         3>"$work/display" >/dev/null 2>&1 &
     xvfb=$!
     local number
-    read -r number <"$work/display" || fail "Xvfb did not start"
+    # Within 30 s: a hung Xvfb says nothing and would hang the run.
+    read -r -t 30 number <"$work/display" || fail "Xvfb did not start within 30 s"
     export DISPLAY=:$number
     unset XAUTHORITY
 }
