@@ -233,8 +233,7 @@ private Q_SLOTS:
         QFETCH(QString, then);
         press();
         const int held_number = made;
-        const QString outside =
-            shown ? ui.password_entry->displayText() : ui.password_entry->text();
+        QString outside = shown ? ui.password_entry->displayText() : ui.password_entry->text();
         QVERIFY(outside.constData() == (shown ? ui.password_entry->displayText().constData()
                                               : ui.password_entry->text().constData()));
         if (then == u"next password"_s) {
@@ -249,6 +248,9 @@ private Q_SLOTS:
             window.reset();
         }
         QVERIFY(is_password_number(outside, held_number));
+        // The test's own copy, let go as the field lets go of its own: written over where it is
+        // the last holder, otherwise left to the field (fill then detaches it).
+        outside.fill(QChar(0));
     }
 
     void nothingIsLeftOnceTheWindowIsGone() {
