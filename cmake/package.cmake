@@ -24,7 +24,9 @@ if(NOT WIN32)
     # time, so no library dependency names them.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
+    # Qt's Wayland platform: a Wayland desktop without XWayland needs it for a window at all;
+    # with XWayland (most desktops) the program runs through X without it.
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, qt6-wayland")
 endif()
 
 include(CPack)

@@ -5,6 +5,9 @@
 #include "toolkit_environment.hpp"
 #include "toolkit_translation.hpp"
 
+#include <cstdio>
+#include <cstdlib>
+
 std::unique_ptr<QApplication> start_application(int& argc, char** argv) {
     // A failed step leaves the program less protected, never unable to run.
     protect_process();
@@ -13,4 +16,13 @@ std::unique_ptr<QApplication> start_application(int& argc, char** argv) {
     auto app = std::make_unique<QApplication>(argc, argv);
     use_russian_toolkit_texts();
     return app;
+}
+
+int end_application(std::unique_ptr<QApplication> app, int status) {
+    if (QGuiApplication::platformName() == QLatin1StringView("wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    app.reset();
+    return status;
 }

@@ -1,5 +1,6 @@
 # A desktop session's buses for the runs of the real program, as a screen reader sees it
-# (quiet_run, password_leftovers). Sourced after x_driver.bash; the caller defines fail MESSAGE.
+# (quiet_run, password_leftovers, wayland_run). Sourced after a display's driver (x_driver.bash,
+# wayland_driver.bash); the caller defines fail MESSAGE.
 
 # Starts a private session bus (and, through it, the AT-SPI bus, with accessibility turned on
 # when at-spi2-core is installed) at DIR/runtime/bus, as a desktop session provides them; sets
