@@ -43,17 +43,6 @@ window_node() { # title
 find_window() { # title
     window_node "$1" | jq -r '.id'
 }
-# Waits for that window, within 30 s and while the program runs.
-wait_for_window() { # title
-    local id tries
-    for ((tries = 0; tries < 300; tries++)); do
-        id=$(find_window "$1")
-        [[ -n $id ]] && { echo "$id"; return; }
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    fail "no window \"$1\" appeared; the program's stderr: $(head -c 2000 "$program_stderr")"
-}
 
 # Keys go to the focused window; a window newly focused is given a moment to take them.
 focus() { # window

@@ -1,8 +1,7 @@
 # What the runs of the real program do with its window through the keyboard and the clipboard
 # alone, whatever the display: sourced by a display's driver (x_driver.bash, wayland_driver.bash),
 # which defines focus WINDOW, send_keys KEY... (xdotool's key names), find_window TITLE,
-# wait_for_window TITLE, clip_in, clip_out and clip_ours, and the caller's fail MESSAGE, `pid`
-# and `window`.
+# clip_in, clip_out and clip_ours, and the caller's fail MESSAGE, `pid` and `window`.
 
 # Everything a driver starts carries RUN_TAG=$infra_tag in its environment, the processes that
 # hold what it pastes RUN_TAG=$clip_tag, so kill_tagged ends them.
@@ -22,6 +21,18 @@ kill_tagged() { # tag
     local pids
     pids=$(tagged "$1")
     [[ -z $pids ]] || kill $pids 2>/dev/null || true
+}
+
+# Waits for the window with this title (find_window), within 30 s and while the program runs.
+wait_for_window() { # title
+    local id tries
+    for ((tries = 0; tries < 300; tries++)); do
+        id=$(find_window "$1")
+        [[ -n $id ]] && { echo "$id"; return; }
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    fail "no window \"$1\" appeared; the program's stderr: $(head -c 2000 "$program_stderr")"
 }
 
 # If `after_keys` is a function, it is called with the keys once they are sent.

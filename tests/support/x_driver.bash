@@ -35,17 +35,6 @@ find_window() { # title
     done
     return 0
 }
-# Waits for that window, within 30 s and while the program runs.
-wait_for_window() { # title
-    local id tries
-    for ((tries = 0; tries < 300; tries++)); do
-        id=$(find_window "$1")
-        [[ -n $id ]] && { echo "$id"; return; }
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    fail "no window \"$1\" appeared; the program's stderr: $(head -c 2000 "$program_stderr")"
-}
 
 # The clipboard, through xclip; the copy that serves a paste stays until another takes its place.
 # That copy is a child xclip forks, and it takes the clipboard only once it runs, which on a busy
