@@ -94,6 +94,7 @@ struct double_free_case {
     const char* name;
     std::size_t size;
     bool block_after; // false: the block is merged into the top of the heap
+    bool cache_full;  // the per-thread cache has no room for it: it goes to a fast bin
     const char* message;
     friend void PrintTo(const double_free_case& c, std::ostream* out) { *out << c.name; }
 };
@@ -107,9 +108,14 @@ TEST_P(DoubleFree, isStoppedByTheAllocatorsOwnCheck) {
         // top; a block larger than any free chunk comes from the top.
         mallopt(M_MMAP_THRESHOLD, 64 << 20);
         mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        void* filling[7] = {}; // as many as glibc's cache holds of one size
+        for (void*& other : filling)
+            other = c.cache_full ? std::malloc(c.size) : nullptr;
         auto* block = static_cast<char*>(std::malloc(c.size));
         std::memset(block, 'x', c.size);
         void* after = c.block_after ? std::malloc(c.size) : nullptr;
+        for (void* other : filling)
+            std::free(other);
         void* volatile again = block; // unknown to the compiler, which would refuse it
         std::free(block);
         std::free(again);
@@ -121,9 +127,12 @@ TEST_P(DoubleFree, isStoppedByTheAllocatorsOwnCheck) {
 INSTANTIATE_TEST_SUITE_P(
     Glibc, DoubleFree,
     testing::Values(
-        double_free_case{"InTheCache", 48, true, R"(free\(\): double free detected in tcache 2)"},
-        double_free_case{"InTheLists", 2000, true, R"(double free or corruption \(!prev\))"},
-        double_free_case{"AtTheTop", 8 << 20, false, R"(double free or corruption \(top\))"}),
+        double_free_case{"InTheCache", 48, true, false,
+                         R"(free\(\): double free detected in tcache 2)"},
+        double_free_case{"InAFastBin", 48, true, true, R"(double free or corruption \(fasttop\))"},
+        double_free_case{"InTheLists", 2000, true, false, R"(double free or corruption \(!prev\))"},
+        double_free_case{"AtTheTop", 8 << 20, false, false,
+                         R"(double free or corruption \(top\))"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A block moved by realloc leaves nothing behind, in the heap and mapped apart alike, and
