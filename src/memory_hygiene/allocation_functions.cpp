@@ -26,9 +26,8 @@ void wipe_before_free(const next_allocator& next, void* block) {
     wipe_block(block, heap->usable_size(block));
 }
 
+// The size of a block of the next allocator's.
 std::size_t usable_size(const next_allocator& next, void* block) {
-    if (is_early_block(block))
-        return early_block_size(block);
     const heap_layout* heap = heap_layout::of(next);
     return heap != nullptr ? heap->usable_size(block) : next.malloc_usable_size(block);
 }
@@ -92,14 +91,19 @@ void* realloc(void* block, std::size_t size) noexcept {
         free(block);
         return nullptr;
     }
-    const next_allocator* next = next_allocator_functions();
-    const bool early = is_early_block(block);
-    const std::size_t usable =
-        next != nullptr ? usable_size(*next, block) : early_block_size(block);
-    if (!early && usable == 0)
-        return next != nullptr ? next->realloc(block, size) : nullptr;
-    if (!early && size <= usable && size >= usable / 2)
-        return block;
+    std::size_t usable = 0;
+    if (is_early_block(block)) {
+        usable = early_block_size(block);
+    } else {
+        const next_allocator* next = next_allocator_functions();
+        if (next == nullptr)
+            return nullptr; // while the look-up runs, only early blocks exist
+        usable = usable_size(*next, block);
+        if (usable == 0)
+            return next->realloc(block, size);
+        if (size <= usable && size >= usable / 2)
+            return block;
+    }
     void* moved = malloc(size);
     if (moved == nullptr)
         return nullptr;
@@ -146,10 +150,10 @@ void* pvalloc(std::size_t size) noexcept {
 std::size_t malloc_usable_size(void* block) noexcept {
     if (block == nullptr)
         return 0;
+    if (is_early_block(block))
+        return early_block_size(block);
     const next_allocator* next = next_allocator_functions();
-    if (next == nullptr || is_early_block(block))
-        return is_early_block(block) ? early_block_size(block) : 0;
-    return next->malloc_usable_size(block);
+    return next != nullptr ? next->malloc_usable_size(block) : 0;
 }
 
 } // extern "C"

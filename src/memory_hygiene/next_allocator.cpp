@@ -1,13 +1,12 @@
 #include "next_allocator.hpp"
 
+#include "missing_function.hpp"
 #include "reentrant_once.hpp"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -18,15 +17,8 @@ reentrant_once looked_up;
 template <class function>
 void look_up(function& slot, const char* name) {
     slot = reinterpret_cast<function>(dlsym(RTLD_NEXT, name));
-    if (slot != nullptr)
-        return;
-    // No allocator at all behind the program's functions: nothing can work, so say so and stop
-    // rather than hand out memory from nowhere.
-    static constexpr char message[] = "password-generator: no allocator found for ";
-    [[maybe_unused]] auto written = write(STDERR_FILENO, message, sizeof message - 1);
-    written = write(STDERR_FILENO, name, std::strlen(name));
-    written = write(STDERR_FILENO, "\n", 1);
-    std::abort();
+    if (slot == nullptr)
+        stop_for_missing("the allocator after the program's", name);
 }
 
 void look_up_all() {

@@ -6,12 +6,11 @@
 // functions for the whole process (Qt's D-Bus module sends every message through one of them)
 // and give each message a data slot, whose free function libdbus calls as the message's last
 // reference goes, before it caches or frees it; that function wipes every string of the body.
+#include "missing_function.hpp"
+
 #include <dbus/dbus.h>
 #include <dlfcn.h>
 #include <string.h>
-#include <unistd.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -64,13 +63,8 @@ function libdbus(const char* name) {
     void* found = dlvsym(RTLD_NEXT, name, "LIBDBUS_1_3");
     if (found == nullptr)
         found = dlsym(RTLD_NEXT, name);
-    if (found == nullptr) {
-        static constexpr char message[] = "password-generator: libdbus has no ";
-        [[maybe_unused]] auto written = write(STDERR_FILENO, message, sizeof message - 1);
-        written = write(STDERR_FILENO, name, strlen(name));
-        written = write(STDERR_FILENO, "\n", 1);
-        std::abort();
-    }
+    if (found == nullptr)
+        stop_for_missing("libdbus", name);
     return reinterpret_cast<function>(found);
 }
 

@@ -102,13 +102,6 @@ std::vector<BYTE> access_list(DWORD system_rights, DWORD user_rights) {
     return acl_bytes;
 }
 
-bool set_access_list(HANDLE object, std::vector<BYTE> acl) {
-    return !acl.empty() &&
-           SetSecurityInfo(object, SE_KERNEL_OBJECT,
-                           DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
-                           nullptr, reinterpret_cast<ACL*>(acl.data()), nullptr) == ERROR_SUCCESS;
-}
-
 // The process's own access list, in place of the default one that gives the user every right:
 // the system keeps every right; other processes of the user may wait for it, ask its name and
 // state, and end it (as Task Manager does), but not read or write its memory, attach to it or
@@ -117,7 +110,10 @@ bool set_access_list(HANDLE object, std::vector<BYTE> acl) {
 bool no_memory_readers() {
     auto acl = access_list(PROCESS_ALL_ACCESS,
                            SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE);
-    return set_access_list(GetCurrentProcess(), acl);
+    return !acl.empty() &&
+           SetSecurityInfo(GetCurrentProcess(), SE_KERNEL_OBJECT,
+                           DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                           nullptr, reinterpret_cast<ACL*>(acl.data()), nullptr) == ERROR_SUCCESS;
 }
 
 // The same for each of its threads, whose default list would let another process of the user
