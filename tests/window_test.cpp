@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -195,6 +196,88 @@ private Q_SLOTS:
         QVERIFY(heard);
         QCOMPARE(heard->role(), role);
         QCOMPARE(heard->text(QAccessible::Name), name);
+    }
+
+    // A screen reader reads a field's text run by run of like attributes: a line edit's text is
+    // plain, so one run must cover it from whatever offset is asked (-1: the end, -2: the cursor).
+    void aScreenReaderReadsEachFieldsTextAsOneRun_data() {
+        QTest::addColumn<bool>("output_field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the default length") << false << u"12"_s;
+        QTest::newRow("one character") << false << u"0"_s;
+        QTest::newRow("an empty field") << false << QString();
+        QTest::newRow("a password") << true << u"kpMz%hWL7J&9"_s;
+    }
+    void aScreenReaderReadsEachFieldsTextAsOneRun() {
+        QFETCH(bool, output_field);
+        QFETCH(QString, text);
+        QLineEdit* field = output_field ? ui.password_entry : ui.length_entry;
+        field->setText(text);
+        field->setCursorPosition(1);
+        QAccessibleTextInterface* heard =
+            QAccessible::queryAccessibleInterface(field)->textInterface();
+        QVERIFY(heard);
+        const int length = static_cast<int>(text.size());
+        for (int offset = -2; offset <= length; ++offset) {
+            int start = -3;
+            int end = -3;
+            heard->attributes(offset, &start, &end);
+            QCOMPARE(start, 0);
+            QCOMPARE(end, length);
+            QCOMPARE(heard->text(start, end), text);
+        }
+        int start = 0;
+        int end = 0;
+        heard->attributes(length + 1, &start, &end);
+        QCOMPARE(start, -1); // past the end: no run
+        QCOMPARE(end, -1);
+    }
+
+    // Where a screen reader (and a magnifier that follows it) is told each character is: from
+    // where the field draws the cursor before it to where it draws the cursor after it, centred
+    // text and scrolled text alike.
+    void aScreenReaderFindsEachCharacterWhereItIsDrawn_data() {
+        QTest::addColumn<bool>("output_field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the default length, centred") << false << u"12"_s;
+        QTest::newRow("a password") << true << u"kpMz%hWL7J&9"_s;
+        QTest::newRow("a long password, scrolled to its end")
+            << true << u"kpMz%hWL7J&9CZvw!MHb%YrM6qOpYozm*z5k"_s.repeated(8);
+    }
+    void aScreenReaderFindsEachCharacterWhereItIsDrawn() {
+        QFETCH(bool, output_field);
+        QFETCH(QString, text);
+        QLineEdit* field = output_field ? ui.password_entry : ui.length_entry;
+        field->setText(text);
+        field->setCursorPosition(static_cast<int>(text.size()));
+        field->repaint(); // the field scrolls its text as it paints
+        QAccessibleTextInterface* heard =
+            QAccessible::queryAccessibleInterface(field)->textInterface();
+        // The cursor's place on screen before `position`: its rectangle reaches 5 pixels left.
+        const auto cursor_x = [field](int position) {
+            field->setCursorPosition(position);
+            const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            return field->mapToGlobal(QPoint(cursor.left() + 5, 0)).x();
+        };
+        const QRect shown(field->mapToGlobal(QPoint(0, 0)), field->size());
+        int drawn = 0;
+        for (int offset = 0; offset < text.size(); ++offset) {
+            const int left = cursor_x(offset);
+            const int right = cursor_x(offset + 1);
+            if (left < shown.left() || right > shown.right())
+                continue; // scrolled out of sight
+            const QRect character = heard->characterRect(offset);
+            QVERIFY2(qAbs(character.left() - left) <= 1 && qAbs(character.right() + 1 - right) <= 1,
+                     qPrintable(u"character %1 at %2..%3, drawn at %4..%5"_s.arg(offset)
+                                    .arg(character.left())
+                                    .arg(character.right() + 1)
+                                    .arg(left)
+                                    .arg(right)));
+            QVERIFY(shown.contains(character));
+            ++drawn;
+        }
+        QVERIFY(drawn >= std::min<qsizetype>(text.size(), 20));
+        QCOMPARE(heard->characterRect(static_cast<int>(text.size())), QRect()); // past the end
     }
 
     // Symbols end a "word" in a line edit; in the output field the password is one token.

@@ -1,9 +1,8 @@
 #include "main_window.hpp"
 
+#include "accessibility.hpp"
 #include "password_field.hpp"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
@@ -42,20 +41,10 @@ Field* make_field(Field* field, int point_size, int characters) {
     return field;
 }
 
-// Qt presents a top-level plain QWidget to screen readers as a client area ("filler" over
-// AT-SPI); the program's window, its only one, is presented as the window it is, named by its
-// title.
-QAccessibleInterface* window_as_window(const QString& class_name, QObject* object) {
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (widget == nullptr || !widget->isWindow() || class_name != u"QWidget")
-        return nullptr;
-    return new QAccessibleWidget(widget, QAccessible::Window);
-}
-
 } // namespace
 
 window_widgets build_window(QWidget& window, password_maker make_password) {
-    QAccessible::installFactory(window_as_window);
+    present_to_screen_readers();
     window.setWindowTitle(u"Генератор паролей"_s);
     window.setFixedSize(400, 270);
     // Fixed size alone still leaves a maximise button on some window managers, and on Windows a
