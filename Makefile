@@ -14,9 +14,9 @@ ifneq ($(SOURCE_DATE_EPOCH),)
 export SOURCE_DATE_EPOCH
 endif
 
-.PHONY: run test bench fuzz sanitize memcheck soak package check-package windows-test \
-        windows-package windows-installer windows-check-package windows-check-installer release \
-        format format-check clean
+.PHONY: run test screen-reader-run bench fuzz sanitize memcheck soak package check-package \
+        windows-test windows-package windows-installer windows-check-package \
+        windows-check-installer release format format-check clean
 
 run:
 	$(deps) run
@@ -27,6 +27,13 @@ test:
 	$(deps) test
 	$(call build,debug)
 	ctest --preset debug -j $(JOBS)
+
+# The real program under Orca, the screen reader, in Russian: what it says at every step.
+screen-reader-run:
+	$(deps) test screen-reader
+	$(call build,debug)
+	tests/screen_reader_run build-debug/bin/password-generator \
+	    build-debug/tests/support/libscripted_getrandom.so build-debug/bin/close_window
 
 bench:
 	$(deps) bench
