@@ -28,12 +28,12 @@ test:
 	$(call build,debug)
 	ctest --preset debug -j $(JOBS)
 
-# The real program under Orca, the screen reader, in Russian: what it says at every step.
+# One of the suite's runs alone: the real program under Orca, the screen reader, in Russian.
 screen-reader-run:
-	$(deps) test screen-reader
-	$(call build,debug)
-	tests/screen_reader_run build-debug/bin/password-generator \
-	    build-debug/tests/support/libscripted_getrandom.so build-debug/bin/close_window
+	$(deps) test
+	$(call configure,debug) && cmake --build --preset debug -j $(JOBS) \
+	    --target password-generator close_window
+	ctest --preset debug -R '^screen_reader_run$$'
 
 bench:
 	$(deps) bench
