@@ -15,11 +15,10 @@
 #include <set>
 #include <span>
 
-// Where the C library's allocator can be watched: glibc's, unless AddressSanitizer has replaced
-// it (the test then skips anyway).
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-#define WATCH_FREES 1
-#include <malloc.h>
+// Where the program has its own allocation functions (glibc), what they give back to the C
+// library's allocator is watched (WATCH_FREES, set by the build).
+#if defined(WATCH_FREES)
+#include "free_watch.hpp"
 #endif
 
 using namespace Qt::Literals::StringLiterals;
@@ -78,21 +77,18 @@ std::set<int> passwords_in_memory() {
 }
 
 #if defined(WATCH_FREES)
-// Every block given back to the C library's allocator is looked into first (free and realloc are
-// replaced below, for the whole process, Qt included): a password in one was let go unwiped.
+// Every block the program's allocation functions give back to the C library's allocator, for the
+// whole process, Qt included, is looked into: a password in one was let go unwiped.
 std::unique_ptr<password_search> watched; // the passwords made so far
 std::set<int> let_go_unwiped;
 thread_local bool looking = false; // the look itself allocates and frees
 
-std::set<int> passwords_in_block(void* block) {
-    std::set<int> found;
-    if (block == nullptr || !watched || looking)
-        return found;
+void look_into_freed(const void* block, std::size_t size) {
+    if (!watched || looking)
+        return;
     looking = true;
-    add_found(*watched, std::span(static_cast<const std::byte*>(block), malloc_usable_size(block)),
-              found);
+    add_found(*watched, std::span(static_cast<const std::byte*>(block), size), let_go_unwiped);
     looking = false;
-    return found;
 }
 
 void watch_made() {
@@ -128,29 +124,12 @@ void make_password(std::span<char16_t> out) {
 
 } // namespace
 
-#if defined(WATCH_FREES)
-extern "C" void __libc_free(void* block);
-extern "C" void* __libc_realloc(void* block, std::size_t size);
-
-extern "C" void free(void* block) noexcept {
-    const std::set<int> found = passwords_in_block(block);
-    let_go_unwiped.insert(found.begin(), found.end());
-    __libc_free(block);
-}
-
-extern "C" void* realloc(void* block, std::size_t size) noexcept {
-    const std::set<int> found = passwords_in_block(block);
-    void* moved = __libc_realloc(block, size);
-    if (moved != block) // what stood there was left behind
-        let_go_unwiped.insert(found.begin(), found.end());
-    return moved;
-}
-#endif
-
 // No password the window has shown stays in the process's memory once another replaces it or
-// the window is gone, unless the clipboard holds it because the user copied it, and none is given
-// back to the allocator unwiped. This also checks that the way the output field reaches Qt's own
-// copies of its text still holds for the Qt in use.
+// the window is gone, unless the clipboard holds it because the user copied it, and where the
+// program has its own allocation functions, none is given back to the C library unwiped (Qt 6.8
+// builds a new copy of the text each time it paints the field, which only they reach). This also
+// checks that the way the output field reaches Qt's own copies of its text still holds for the Qt
+// in use.
 class PasswordMemoryTest : public widget_test {
     Q_OBJECT
 
@@ -165,6 +144,15 @@ private Q_SLOTS:
 #if defined(__SANITIZE_ADDRESS__)
         // Its quarantine keeps freed memory from reuse, and its shadow is terabytes to read.
         QSKIP("AddressSanitizer changes what memory holds; run without it");
+#endif
+#if defined(WATCH_FREES)
+        watch_frees(look_into_freed);
+#endif
+    }
+
+    void cleanupTestCase() {
+#if defined(WATCH_FREES)
+        watch_frees(nullptr);
 #endif
     }
 
