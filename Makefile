@@ -135,4 +135,4 @@ release:
 	scripts/release
 
 clean:
-	rm -rf build build-bench build-debug build-sanitize build-fuzz build-windows dist
+	rm -rf build build-bench build-debug build-sanitize build-fuzz build-windows dist build-*-kept
