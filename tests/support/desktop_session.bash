@@ -42,6 +42,11 @@ atspi() { # path method [interface property]
     dbus-send --bus="$a11y" --print-reply --dest="$a11y_app" "$path" "$@" 2>/dev/null
 }
 
+# The object paths of the children of the object PATH of the program's accessibility bus name.
+atspi_children() { # path
+    atspi "$1" GetChildren | grep -o 'object path "[^"]*"' | cut -d'"' -f2
+}
+
 # True once the program has put its window on the AT-SPI bus, as a screen reader sees it; sets
 # `a11y_app`, its name there.
 on_accessibility_bus() {
