@@ -1,6 +1,6 @@
 # What `cmake --install` puts where: the program, and on Linux its desktop entry, AppStream
-# metainfo, icons and copyright file; on Windows the Qt libraries and plugins it needs, beside
-# it.
+# metainfo, icons and manual pages (English, and Russian); on Windows the Qt libraries and
+# plugins it needs, beside it. (The Debian package adds its copyright file, debian/copyright.)
 include(GNUInstallDirs)
 
 set(PASSWORD_GENERATOR_APP_ID io.github.parolgen.PasswordGenerator)
@@ -20,8 +20,18 @@ if(UNIX AND NOT APPLE)
     install(FILES ${data}/${PASSWORD_GENERATOR_APP_ID}.metainfo.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     install(FILES ${data}/icons/${PASSWORD_GENERATOR_APP_ID}.svg DESTINATION ${icons}/scalable/apps)
-    # Debian's machine-readable copyright file, where a .deb must have it.
-    install(FILES ${data}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    # The manual pages name the version they describe.
+    foreach(language en ru)
+        set(page ${data}/man/password-generator.1.in)
+        set(man_dir ${CMAKE_INSTALL_MANDIR}/man1)
+        if(NOT language STREQUAL en)
+            set(page ${data}/man/password-generator.${language}.1.in)
+            set(man_dir ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+        endif()
+        configure_file(${page} man/${language}/password-generator.1 @ONLY)
+        install(FILES ${PROJECT_BINARY_DIR}/man/${language}/password-generator.1
+                DESTINATION ${man_dir})
+    endforeach()
     foreach(size 48 256)
         install(FILES ${data}/icons/${PASSWORD_GENERATOR_APP_ID}-${size}.png
                 DESTINATION ${icons}/${size}x${size}/apps
