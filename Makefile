@@ -72,15 +72,23 @@ soak:
 	$(call build,debug)
 	build-debug/bin/soak $(SOAK_PRESSES)
 
-# A .deb of the Release build, in build/; check-package installs and inspects it, and runs the
-# installed program as the test suite runs the built one.
-make_package = $(call build,release) && scripts/deb-package build build
+# The Debian package, made by Debian's own tools from debian/ (dpkg-buildpackage, debhelper).
+# They write beside the tree they build, so they build a copy of the source in build/, and leave
+# there the .deb with its .buildinfo and .changes, and the source package (.dsc, .tar.xz). Its
+# time is the changelog's, as for any Debian package. check-package installs and inspects the
+# .deb, and runs the installed program as the test suite runs the built one.
+make_package = deb_source=build/password-generator-$$(dpkg-parsechangelog -S Version) && \
+	rm -rf build/password-generator[-_]* && scripts/copy-source "$$deb_source" && \
+	(cd "$$deb_source" && env -u SOURCE_DATE_EPOCH PASSWORD_GENERATOR_WERROR=$(WERROR) \
+	    dpkg-buildpackage --no-sign -j$(JOBS)) && \
+	rm -rf "$$deb_source"
 package:
 	$(deps) package
 	$(make_package)
 check-package:
-	$(deps) package test
+	$(deps) package check-package
 	$(make_package)
+	$(call configure,release)
 	cmake --build --preset release --target close_window scripted_getrandom core_search \
 	    screen_reader
 	scripts/check-package build/password-generator_*_amd64.deb build/bin/close_window \
