@@ -16,7 +16,7 @@ endif
 
 .PHONY: run test screen-reader-run bench fuzz sanitize memcheck soak package check-package \
         windows-test windows-package windows-installer windows-check-package \
-        windows-check-installer release format format-check clean
+        windows-check-installer release release-packages format format-check clean
 
 run:
 	$(deps) run
@@ -110,14 +110,11 @@ format-check:
 # windows-check-package runs the unzipped ZIP, and windows-check-installer installs, upgrades,
 # repairs and removes the MSI, each in a fresh Wine prefix.
 # A build folder made with another Qt (an earlier cache entry) is made anew.
-windows_qt = $(deps) windows && qt=$$(scripts/build-windows-qt) && \
+windows_qt = $(deps) $(1) && qt=$$(scripts/build-windows-qt) && \
 	export PASSWORD_GENERATOR_WINDOWS_QT="$$qt" && \
 	{ grep -qsxF "PASSWORD_GENERATOR_WINDOWS_QT_PREFIX:INTERNAL=$$qt" build-windows/CMakeCache.txt || \
 	  rm -rf build-windows; }
-windows_build = $(windows_qt) && $(call build,windows)
-# The program alone, and what it needs beside it: what the packages hold.
-windows_build_program = $(windows_qt) && $(call configure,windows) && \
-	cmake --build --preset windows -j $(JOBS) --target password-generator windows_runtime
+windows_build = $(call windows_qt,windows) && $(call build,windows)
 windows_name = build-windows/password-generator-$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' \
 	build-windows/CMakeCache.txt)-win64
 windows-test:
@@ -133,14 +130,22 @@ windows-check-installer:
 	tests/windows_installer_run $(windows_name).msi $(windows_name).zip \
 	    build-windows/bin/window_probe.exe
 
-# dist/: the source archive, the .deb, the ZIP and the MSI of the commit, and SHA256SUMS; signed
-# with RELEASE_GPG_KEY, WINDOWS_SIGN_PKCS12 and WINDOWS_SIGN_PASSWORD when set (scripts/release).
+# dist/: the source archive, the .deb with its .buildinfo, the ZIP and the MSI of the commit
+# with a record of what built them, and SHA256SUMS; signed with RELEASE_GPG_KEY,
+# WINDOWS_SIGN_PKCS12 and WINDOWS_SIGN_PASSWORD when set. scripts/release builds them in a
+# fresh copy of the source through release-packages: the .deb, and the Windows program alone
+# with what it needs beside it (what the ZIP and the MSI hold). In an unpacked source archive it
+# makes every file but the archive.
 release:
-	$(deps) package windows release
+	$(deps) release package windows-build
 	scripts/release --check-keys
-	$(call build,release)
-	$(windows_build_program)
 	scripts/release
+release-packages:
+	$(deps) package windows-build
+	$(make_package)
+	$(call windows_qt,windows-build) && $(call configure,windows) -DBUILD_TESTING=OFF && \
+	cmake --build --preset windows -j $(JOBS) --target password-generator windows_runtime
 
 clean:
-	rm -rf build build-bench build-debug build-sanitize build-fuzz build-windows dist build-*-kept
+	rm -rf build build-bench build-debug build-sanitize build-fuzz build-windows build-release dist \
+	    build-*-kept
