@@ -13,9 +13,88 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Ends the test program, naming the question, when a question asked of the window has had no
+// answer for ten seconds: a question that loops would otherwise hold the suite until CTest gives
+// up on it, with nothing said.
+class question_watch {
+public:
+    question_watch()
+        : watch_([this] { watch(); }) {}
+    ~question_watch() {
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        changed_.notify_one();
+        watch_.join();
+    }
+
+    void asking(const QString& question) {
+        const std::lock_guard lock(mutex_);
+        asked_ = question;
+        since_ = std::chrono::steady_clock::now();
+    }
+    QString asked() const {
+        const std::lock_guard lock(mutex_);
+        return asked_;
+    }
+
+private:
+    void watch() {
+        std::unique_lock lock(mutex_);
+        while (!changed_.wait_for(lock, std::chrono::milliseconds(100), [this] { return done_; })) {
+            if (std::chrono::steady_clock::now() - since_ > std::chrono::seconds(10)) {
+                std::fprintf(stderr, "FAIL! no answer within 10 s to: %s\n", qPrintable(asked_));
+                std::_Exit(EXIT_FAILURE);
+            }
+        }
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool done_ = false;
+    QString asked_;
+    std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
+    std::thread watch_;
+};
+
+// Every kind of piece, with its name.
+struct boundary_kind {
+    QAccessible::TextBoundaryType boundary;
+    const char* name;
+};
+constexpr std::array<boundary_kind, 6> every_boundary{
+    {{QAccessible::CharBoundary, "character"},
+     {QAccessible::WordBoundary, "word"},
+     {QAccessible::SentenceBoundary, "sentence"},
+     {QAccessible::ParagraphBoundary, "paragraph"},
+     {QAccessible::LineBoundary, "line"},
+     {QAccessible::NoBoundary, "whole text"}}};
+
+// The three questions a screen reader asks of a piece of text, in this order.
+struct piece_question {
+    const char16_t* name;
+    QString (QAccessibleTextInterface::*ask)(int, QAccessible::TextBoundaryType, int*, int*) const;
+};
+const std::array<piece_question, 3> piece_questions{
+    piece_question{u"before", &QAccessibleTextInterface::textBeforeOffset},
+    piece_question{u"at", &QAccessibleTextInterface::textAtOffset},
+    piece_question{u"after", &QAccessibleTextInterface::textAfterOffset}};
+
+} // namespace
 
 // The window as it looks: title, size, widgets, fonts and gaps.
 class WindowTest : public widget_test {
@@ -231,6 +310,137 @@ private Q_SLOTS:
         heard->attributes(length + 1, &start, &end);
         QCOMPARE(start, -1); // past the end: no run
         QCOMPARE(end, -1);
+    }
+
+    // A screen reader moving by character, word, sentence or line asks for the piece of text at,
+    // before and after an offset; each question is answered at once (Qt's own answers loop for
+    // good at the end of a word and before a symbol), and the pieces tile the text.
+    void aScreenReaderIsAnsweredEveryTextQuestion_data() {
+        QTest::addColumn<bool>("output_field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the default length") << false << u"12"_s;
+        QTest::newRow("an empty field") << false << QString();
+        QTest::newRow("a symbol alone") << false << u"!"_s;
+        QTest::newRow("a password that starts with a symbol") << true << u"!Qz&9aB7k"_s;
+        QTest::newRow("a password that ends with one") << true << u"kpMzhWL7J9&"_s;
+        QTest::newRow("symbols only") << true << u"!@#$%^&*"_s;
+        QTest::newRow("words and sentences") << true << u"ab cd. Ef!  x"_s;
+        QTest::newRow("100 000 characters")
+            << true << u"kpMz%hWL7J&9CZvw!MHb%YrM6qOpYozm*z5k"_s.repeated(2778).left(100'000);
+    }
+    void aScreenReaderIsAnsweredEveryTextQuestion() {
+        QFETCH(bool, output_field);
+        QFETCH(QString, text);
+        QLineEdit* field = output_field ? ui.password_entry : ui.length_entry;
+        field->setText(text);
+        field->setCursorPosition(static_cast<int>(text.size() / 2));
+        QAccessibleTextInterface* heard =
+            QAccessible::queryAccessibleInterface(field)->textInterface();
+        const int length = static_cast<int>(text.size());
+        std::vector<int> offsets{-2, -1, 0, 1, length / 2, length - 1, length, length + 1};
+        if (length <= 100) { // every offset of a short text
+            offsets.clear();
+            for (int offset = -2; offset <= length + 1; ++offset)
+                offsets.push_back(offset);
+        }
+        question_watch watch;
+        for (const auto& [boundary, name] : every_boundary) {
+            for (const int offset : offsets) {
+                for (const piece_question& question : piece_questions) {
+                    watch.asking(u"%1 offset %2, by %3"_s.arg(QString::fromUtf16(question.name))
+                                     .arg(offset)
+                                     .arg(QLatin1StringView(name)));
+                    int start = -3;
+                    int end = -3;
+                    const QString piece = (heard->*question.ask)(offset, boundary, &start, &end);
+                    if (start == -1 && end == -1) {
+                        QVERIFY(piece.isEmpty()); // no such piece
+                        continue;
+                    }
+                    QVERIFY2(0 <= start && start < end && end <= length,
+                             qPrintable(watch.asked() + u" gave %1..%2"_s.arg(start).arg(end)));
+                    QCOMPARE(piece, text.mid(start, end - start));
+                }
+            }
+            if (length > 100)
+                continue;
+            // From the first piece on, each piece's next begins where it ends, and its previous
+            // is the one before it.
+            int start = -1;
+            int end = -1;
+            heard->textAtOffset(0, boundary, &start, &end);
+            int covered = 0;
+            while (start != -1) {
+                QCOMPARE(start, covered);
+                covered = end;
+                int before_start = 0;
+                int before_end = 0;
+                heard->textBeforeOffset(start, boundary, &before_start, &before_end);
+                QCOMPARE(before_end, start == 0 ? -1 : start);
+                heard->textAfterOffset(start, boundary, &start, &end);
+            }
+            QCOMPARE(covered, length);
+        }
+    }
+
+    // The pieces a screen reader hears, as Qt's boundaries cut them: a symbol ends a word, so a
+    // password with symbols is several words.
+    void aScreenReaderHearsThePiecesQtsBoundariesCut_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QAccessible::TextBoundaryType>("boundary");
+        QTest::addColumn<int>("place"); // -1 before, 0 at, 1 after
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("piece");
+        QTest::addColumn<int>("start");
+        const auto word = QAccessible::WordBoundary;
+        const auto character = QAccessible::CharBoundary;
+        QTest::newRow("the word at the end") << u"12"_s << word << 0 << 2 << u"12"_s << 0;
+        QTest::newRow("the word at the start") << u"12"_s << word << 0 << 0 << u"12"_s << 0;
+        QTest::newRow("no word after the last") << u"12"_s << word << 1 << 0 << QString() << -1;
+        QTest::newRow("no character at the end")
+            << u"12"_s << character << 0 << 2 << QString() << -1;
+        QTest::newRow("the last character before the end")
+            << u"12"_s << character << -1 << -1 << u"2"_s << 1;
+        QTest::newRow("a symbol first") << u"!Qz&9aB7k"_s << word << 0 << 0 << u"!"_s << 0;
+        QTest::newRow("the word after it") << u"!Qz&9aB7k"_s << word << 1 << 0 << u"Qz"_s << 1;
+        QTest::newRow("the symbol before a word")
+            << u"!Qz&9aB7k"_s << word << -1 << 4 << u"&"_s << 3;
+        QTest::newRow("digits and letters are one word")
+            << u"!Qz&9aB7k"_s << word << 0 << -1 << u"9aB7k"_s << 4;
+        QTest::newRow("symbols together") << u"!@#$%^&*"_s << word << 0 << 3 << u"!@#$%^&*"_s << 0;
+        QTest::newRow("a sentence ends at a bang")
+            << u"aB3!xY"_s << QAccessible::SentenceBoundary << 0 << 1 << u"aB3!"_s << 0;
+        QTest::newRow("the sentence after it")
+            << u"aB3!xY"_s << QAccessible::SentenceBoundary << 1 << 1 << u"xY"_s << 4;
+        QTest::newRow("the one line")
+            << u"12"_s << QAccessible::LineBoundary << 0 << 1 << u"12"_s << 0;
+        QTest::newRow("no line before it")
+            << u"12"_s << QAccessible::LineBoundary << -1 << 1 << QString() << -1;
+        QTest::newRow("no piece past the end") << u"12"_s << word << 0 << 3 << QString() << -1;
+        QTest::newRow("no piece of an empty field")
+            << QString() << word << 0 << 0 << QString() << -1;
+        QTest::newRow("the word at the cursor") << u"12 345"_s << word << 0 << -2 << u"345"_s << 3;
+    }
+    void aScreenReaderHearsThePiecesQtsBoundariesCut() {
+        QFETCH(QString, text);
+        QFETCH(QAccessible::TextBoundaryType, boundary);
+        QFETCH(int, place);
+        QFETCH(int, offset);
+        QFETCH(QString, piece);
+        QFETCH(int, start);
+        ui.length_entry->setText(text);
+        ui.length_entry->setCursorPosition(4);
+        QAccessibleTextInterface* heard =
+            QAccessible::queryAccessibleInterface(ui.length_entry)->textInterface();
+        int got_start = -3;
+        int got_end = -3;
+        question_watch watch;
+        watch.asking(QString::fromLatin1(QTest::currentDataTag()));
+        const QString got = (heard->*piece_questions[static_cast<std::size_t>(place + 1)].ask)(
+            offset, boundary, &got_start, &got_end);
+        QCOMPARE(got, piece);
+        QCOMPARE(got_start, start);
+        QCOMPARE(got_end, start == -1 ? -1 : start + static_cast<int>(piece.size()));
     }
 
     // Where a screen reader (and a magnifier that follows it) is told each character is: from

@@ -1,5 +1,7 @@
 #include "accessibility.hpp"
 
+#include "text_pieces.hpp"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLineEdit>
@@ -77,17 +79,18 @@ public:
     }
     int characterCount() const override { return static_cast<int>(field()->text().size()); }
 
+    // Qt's own answers to these loop for good at the end of a word and before a symbol.
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                              int* end) const override {
-        return QAccessibleTextInterface::textBeforeOffset(at(offset), boundary, start, end);
+        return piece_text(offset, boundary, piece_place::before, start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                             int* end) const override {
-        return QAccessibleTextInterface::textAfterOffset(at(offset), boundary, start, end);
+        return piece_text(offset, boundary, piece_place::after, start, end);
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                          int* end) const override {
-        return QAccessibleTextInterface::textAtOffset(at(offset), boundary, start, end);
+        return piece_text(offset, boundary, piece_place::at, start, end);
     }
 
     QRect characterRect(int offset) const override {
@@ -163,8 +166,16 @@ public:
 
 private:
     QLineEdit* field() const { return static_cast<QLineEdit*>(object()); }
-    // -2 stands for the cursor.
-    int at(int offset) const { return offset == -2 ? cursorPosition() : offset; }
+    QString piece_text(int offset, QAccessible::TextBoundaryType boundary, piece_place place,
+                       int* start, int* end) const {
+        const QString text = field()->text();
+        // -2 stands for the cursor.
+        const text_piece piece =
+            piece_of(text, boundary, offset == -2 ? cursorPosition() : offset, place);
+        *start = piece.start;
+        *end = piece.end;
+        return piece.start < 0 ? QString() : text.mid(piece.start, piece.end - piece.start);
+    }
 };
 
 QAccessibleInterface* presentation(const QString& class_name, QObject* object) {
