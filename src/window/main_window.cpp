@@ -53,7 +53,12 @@ window_widgets build_window(QWidget& window, password_maker make_password) {
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    auto* layout = new QVBoxLayout(&window);
+    // The widgets stand on a plain panel that fills the window and holds the focus at start.
+    auto* panel = new QWidget;
+    auto* window_layout = new QVBoxLayout(&window);
+    window_layout->setContentsMargins(0, 0, 0, 0);
+    window_layout->addWidget(panel);
+    auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
@@ -88,7 +93,9 @@ window_widgets build_window(QWidget& window, password_maker make_password) {
                      [ui, make_password] { click_button(ui, make_password); });
 
     // Qt hands the focus to the first field when the window is first activated; holding it on
-    // the window itself starts with no widget focused, and Tab still reaches the fields.
-    window.setFocus();
+    // the panel starts with none of the four focused, and Tab still reaches the fields. Not on the
+    // window itself: a screen reader whose focus is on a window (Orca 48) moves it silently to
+    // whatever the first key focuses, and would say nothing of the length field at the first Tab.
+    panel->setFocus();
     return ui;
 }

@@ -47,6 +47,20 @@ atspi_children() { # path
     atspi "$1" GetChildren | grep -o 'object path "[^"]*"' | cut -d'"' -f2
 }
 
+# The object paths of everything below the object PATH of the program's accessibility bus name,
+# nearest first.
+atspi_descendants() { # path
+    local parts=("$1") part
+    while ((${#parts[@]})); do
+        part=${parts[0]}
+        parts=("${parts[@]:1}")
+        for part in $(atspi_children "$part"); do
+            echo "$part"
+            parts+=("$part")
+        done
+    done
+}
+
 # True once the program has put its window on the AT-SPI bus, as a screen reader sees it; sets
 # `a11y_app`, its name there.
 on_accessibility_bus() {
