@@ -18,10 +18,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A line edit as Qt presents it (libQt6Widgets does not export its own class for it), but for the
-// question which attributes hold at an offset: Qt answers with an empty run there, and Orca, which
-// reads a line run by run, then reads the text one character short. A line edit's text is plain,
-// so one run covers all of it.
+// A line edit as Qt presents it (libQt6Widgets does not export its own class for it), but for two
+// kinds of question. Which attributes hold at an offset: Qt answers with an empty run there, and
+// Orca, which reads a line run by run, then reads the text one character short; a line edit's
+// text is plain, so one run covers all of it. And which piece of text (character, word, sentence,
+// line) stands at, before or after an offset: Qt's answers loop for good at the end of a word and
+// at a symbol that starts the text, so the pieces are cut here (text_pieces.hpp).
 class text_field final : public QAccessibleWidget,
                          public QAccessibleTextInterface,
                          public QAccessibleEditableTextInterface {
@@ -79,7 +81,6 @@ public:
     }
     int characterCount() const override { return static_cast<int>(field()->text().size()); }
 
-    // Qt's own answers to these loop for good at the end of a word and before a symbol.
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                              int* end) const override {
         return piece_text(offset, boundary, piece_place::before, start, end);

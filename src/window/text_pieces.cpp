@@ -7,9 +7,9 @@
 namespace {
 
 // Where the pieces of one kind begin and end in a text. Qt's own answers to these questions
-// (QAccessibleTextInterface's) step through the boundaries until a position that never comes, and
-// never return at the end of a word or before a symbol: here every step moves one position
-// towards an end of the text, which always stands for an edge.
+// (QAccessibleTextInterface's) step through the boundaries until a position that never comes at
+// the end of a word or before a symbol: here every step moves one position towards an end of the
+// text, and the ends are always edges.
 class piece_edges {
 public:
     piece_edges(const QString& text, QAccessible::TextBoundaryType boundary)
