@@ -67,12 +67,12 @@ private:
 
 text_piece piece_of(const QString& text, QAccessible::TextBoundaryType boundary, int offset,
                     piece_place place) {
-    piece_edges edges(text, boundary);
-    const int length = edges.length();
+    const int length = static_cast<int>(text.size());
     if (offset == -1)
         offset = length;
     if (length == 0 || offset < 0 || offset > length)
         return {};
+    piece_edges edges(text, boundary);
 
     // At the end, a character piece is the empty one there, which is none itself but has the
     // last character before it.
