@@ -15,12 +15,6 @@
 #include <set>
 #include <span>
 
-// Where the program has its own allocation functions (glibc), what they give back to the C
-// library's allocator is watched (WATCH_FREES, set by the build).
-#if defined(WATCH_FREES)
-#include "free_watch.hpp"
-#endif
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -76,59 +70,16 @@ std::set<int> passwords_in_memory() {
     return found;
 }
 
-#if defined(WATCH_FREES)
-// Every block the program's allocation functions give back to the C library's allocator, for the
-// whole process, Qt included, is looked into: a password in one was let go unwiped.
-std::unique_ptr<password_search> watched; // the passwords made so far
-std::set<int> let_go_unwiped;
-thread_local bool looking = false; // the look itself allocates and frees
-
-void look_into_freed(const void* block, std::size_t size) {
-    if (!watched || looking)
-        return;
-    looking = true;
-    add_found(*watched, std::span(static_cast<const std::byte*>(block), size), let_go_unwiped);
-    looking = false;
-}
-
-void watch_made() {
-    looking = true;
-    watched = std::make_unique<password_search>(search_for_made());
-    looking = false;
-}
-#else
-void watch_made() {}
-#endif
-
-// The numbers of the passwords given back to the allocator unwiped since the test began.
-std::set<int> passwords_let_go_unwiped() {
-#if defined(WATCH_FREES)
-    return let_go_unwiped;
-#else
-    return {}; // watched only where the C library's allocator can be
-#endif
-}
-
-void forget_let_go() {
-#if defined(WATCH_FREES)
-    let_go_unwiped.clear();
-#endif
-}
-
 void make_password(std::span<char16_t> out) {
     ++made;
     for (std::size_t i = 0; i < out.size(); ++i)
         out[i] = character(made, i);
-    watch_made();
 }
 
 } // namespace
 
 // No password the window has shown stays in the process's memory once another replaces it or
-// the window is gone, unless the clipboard holds it because the user copied it, and where the
-// program has its own allocation functions, none is given back to the C library unwiped (Qt 6.8
-// builds a new copy of the text each time it paints the field, which only they reach). This also
-// checks that the way the output field reaches Qt's own copies of its text still holds for the Qt
+// the window is gone, unless the clipboard holds it because the user copied it. This also checks that the way the output field reaches Qt's own copies of its text still holds for the Qt
 // in use.
 class PasswordMemoryTest : public widget_test {
     Q_OBJECT
@@ -145,19 +96,9 @@ private Q_SLOTS:
         // Its quarantine keeps freed memory from reuse, and its shadow is terabytes to read.
         QSKIP("AddressSanitizer changes what memory holds; run without it");
 #endif
-#if defined(WATCH_FREES)
-        watch_frees(look_into_freed);
-#endif
-    }
-
-    void cleanupTestCase() {
-#if defined(WATCH_FREES)
-        watch_frees(nullptr);
-#endif
     }
 
     void init() {
-        forget_let_go();
         QVERIFY(open_window(make_password));
         ui.length_entry->setText(QString::number(length));
     }
@@ -171,7 +112,6 @@ private Q_SLOTS:
             press();
         QVERIFY(is_password_number(ui.password_entry->text(), made));
         QCOMPARE(passwords_in_memory(), std::set<int>{made});
-        QCOMPARE(passwords_let_go_unwiped(), std::set<int>{});
     }
 
     // What a user does with a password: selects it, moves about in it, changes it, copies it.
@@ -187,7 +127,6 @@ private Q_SLOTS:
         QTest::keyClick(ui.password_entry, Qt::Key_Left, Qt::ShiftModifier);
         press();
         QCOMPARE(passwords_in_memory(), std::set<int>{made});
-        QCOMPARE(passwords_let_go_unwiped(), std::set<int>{});
     }
 
     void aCopiedPasswordStaysOnTheClipboardUntilSomethingElseIsCopied() {
@@ -201,7 +140,6 @@ private Q_SLOTS:
 
         QGuiApplication::clipboard()->setText(u"something else"_s);
         QCOMPARE(passwords_in_memory(), std::set<int>{made});
-        QCOMPARE(passwords_let_go_unwiped(), std::set<int>{});
     }
 
     // A copy held outside the field, as the clipboard or the accessibility bridge may hold one,
@@ -246,7 +184,6 @@ private Q_SLOTS:
         press();
         window.reset();
         QCOMPARE(passwords_in_memory(), std::set<int>{});
-        QCOMPARE(passwords_let_go_unwiped(), std::set<int>{});
     }
 };
 

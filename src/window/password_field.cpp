@@ -1,6 +1,6 @@
 #include "password_field.hpp"
 
-#include "shown_text_wipe.hpp"
+#include "password_copies/shown_text_wipe.hpp"
 
 #include <QClipboard>
 #include <QEvent>

@@ -1,16 +1,19 @@
 // Every D-Bus message the program sends is wiped once libdbus lets it go. The accessibility
 // bridge announces each new password to screen readers in such a message, and libdbus keeps up
 // to five sent messages of 10 KiB or less for reuse, each body left as it was: a later, shorter
-// message overwrites only its beginning, so an earlier password stayed readable there, out of
-// reach of the wipe of freed blocks. These definitions take the place of libdbus's three sending
-// functions for the whole process (Qt's D-Bus module sends every message through one of them)
-// and give each message a data slot, whose free function libdbus calls as the message's last
-// reference goes, before it caches or frees it; that function wipes every string of the body.
-#include "missing_function.hpp"
-
+// message overwrites only its beginning, so an earlier password stayed readable there. These
+// definitions take the place of libdbus's three sending functions for the whole process (Qt's
+// D-Bus module sends every message through one of them) and give each message a data slot, whose
+// free function libdbus calls as the message's last reference goes, before it caches or frees
+// it; that function wipes every string of the body. They change nothing else: libdbus, and the
+// allocator under it, are called as they would be.
 #include <dbus/dbus.h>
 #include <dlfcn.h>
 #include <string.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <initializer_list>
 
 namespace {
 
@@ -63,8 +66,11 @@ function libdbus(const char* name) {
     void* found = dlvsym(RTLD_NEXT, name, "LIBDBUS_1_3");
     if (found == nullptr)
         found = dlsym(RTLD_NEXT, name);
-    if (found == nullptr)
-        stop_for_missing("libdbus", name);
+    if (found == nullptr) {
+        for (const char* part : {"password-generator: no ", name, " found in libdbus\n"})
+            [[maybe_unused]] const auto written = write(STDERR_FILENO, part, strlen(part));
+        std::abort();
+    }
     return reinterpret_cast<function>(found);
 }
 
