@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -143,7 +145,8 @@ private Q_SLOTS:
     }
 
     void returnInEitherFieldDoesNothing() {
-        for (QLineEdit* field : {ui.length_entry, static_cast<QLineEdit*>(ui.password_entry)}) {
+        for (QLineEdit* field : {static_cast<QLineEdit*>(ui.length_entry),
+                                 static_cast<QLineEdit*>(ui.password_entry)}) {
             field->setFocus();
             QTest::keyClick(field, Qt::Key_Return);
             QTest::keyClick(field, Qt::Key_Enter);
@@ -183,6 +186,49 @@ private Q_SLOTS:
         QTest::keyClick(ui.password_entry, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(ui.password_entry->text(), shown);
         QVERIFY(!ui.password_entry->isUndoAvailable());
+    }
+
+    // Undo works while the user edits the length; a press ends the edit, and the field forgets
+    // it (its history wiped) with its text, cursor and selection as they were; a refused press
+    // changes nothing.
+    void aPressEndsTheLengthFieldsEditing_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to"); // the cursor; the selection runs from `from` to it
+        QTest::newRow("cursor inside") << u"16"_s << 1 << 1;
+        QTest::newRow("selected forwards") << u"160"_s << 1 << 3;
+        QTest::newRow("selected backwards") << u"160"_s << 3 << 1;
+        QTest::newRow("refused") << u"16x"_s << 2 << 2;
+    }
+
+    void aPressEndsTheLengthFieldsEditing() {
+        QFETCH(QString, typed);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QLineEdit& field = *ui.length_entry;
+        field.setFocus();
+        field.selectAll();
+        QTest::keyClicks(&field, typed);
+        QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field.text(), u"12"_s);
+        QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(field.text(), typed);
+        field.setCursorPosition(from);
+        field.cursorForward(true, to - from);
+        // What the press does to the field, without the focus it takes from it.
+        ui.length_entry->forget_edits();
+        QCOMPARE(field.text(), typed);
+        QCOMPARE(field.cursorPosition(), to);
+        QCOMPARE(field.selectionStart(), from == to ? -1 : std::min(from, to));
+        QCOMPARE(field.selectionLength(), std::abs(to - from));
+        QVERIFY(!field.isUndoAvailable());
+
+        QTest::keyClicks(&field, u"0"_s);
+        const QString edited = field.text();
+        const bool refused = press().has_value();
+        QCOMPARE(refused, typed.endsWith(u'x'));
+        QCOMPARE(field.text(), edited);
+        QCOMPARE(field.isUndoAvailable(), refused);
     }
 
     void failingRandomSourceShowsItsBoxAndChangesNothing_data() {

@@ -23,7 +23,8 @@ constexpr std::size_t length = 32;
 
 // The passwords of these tests are told apart from one another without keeping any of them:
 // the i-th character of the k-th one comes from a hash of k and i, so a test can make any of
-// them again, masked, to look for it.
+// them again, masked, to look for it. Their lengths, in order.
+std::vector<std::size_t> made_lengths;
 int made = 0;
 
 char16_t character(int k, std::size_t i) {
@@ -34,9 +35,10 @@ char16_t character(int k, std::size_t i) {
 
 // Whether `text` is the k-th password, compared character by character.
 bool is_password_number(const QString& text, int k) {
-    if (static_cast<std::size_t>(text.size()) != length)
+    const std::size_t size = made_lengths[static_cast<std::size_t>(k - 1)];
+    if (static_cast<std::size_t>(text.size()) != size)
         return false;
-    for (std::size_t i = 0; i < length; ++i)
+    for (std::size_t i = 0; i < size; ++i)
         if (text[static_cast<qsizetype>(i)] != character(k, i))
             return false;
     return true;
@@ -46,8 +48,8 @@ bool is_password_number(const QString& text, int k) {
 password_search search_for_made() {
     std::vector<std::u16string> masked;
     for (int k = 1; k <= made; ++k) {
-        std::u16string word(length, u'\0');
-        for (std::size_t i = 0; i < length; ++i)
+        std::u16string word(made_lengths[static_cast<std::size_t>(k - 1)], u'\0');
+        for (std::size_t i = 0; i < word.size(); ++i)
             word[i] = static_cast<char16_t>(character(k, i) ^ password_search::mask);
         masked.push_back(std::move(word));
     }
@@ -72,6 +74,7 @@ std::set<int> passwords_in_memory() {
 
 void make_password(std::span<char16_t> out) {
     ++made;
+    made_lengths.push_back(out.size());
     for (std::size_t i = 0; i < out.size(); ++i)
         out[i] = character(made, i);
 }
@@ -79,8 +82,9 @@ void make_password(std::span<char16_t> out) {
 } // namespace
 
 // No password the window has shown stays in the process's memory once another replaces it or
-// the window is gone, unless the clipboard holds it because the user copied it. This also checks that the way the output field reaches Qt's own copies of its text still holds for the Qt
-// in use.
+// the window is gone, unless the clipboard holds it because the user copied it, nor once it was
+// edited away and the next is shown. This also checks that the way the fields reach Qt's own
+// copies of their text and their undo histories still holds for the Qt in use.
 class PasswordMemoryTest : public widget_test {
     Q_OBJECT
 
@@ -107,10 +111,60 @@ private Q_SLOTS:
         window.reset();
     }
 
+    // At one length each password may take its predecessor's blocks; at lengths in turn, the
+    // blocks of each size are left as they were until a password of that size comes again.
+    void aPasswordIsGoneOnceTheNextIsShown_data() {
+        QTest::addColumn<QList<int>>("lengths");
+        QTest::newRow("one length") << QList<int>(40, int{length});
+        QList<int> in_turn;
+        for (int round = 0; round < 4; ++round)
+            in_turn << 32 << 12 << 100 << 5000;
+        QTest::newRow("lengths in turn") << in_turn;
+    }
+
     void aPasswordIsGoneOnceTheNextIsShown() {
-        for (int presses = 0; presses < 40; ++presses)
+        QFETCH(QList<int>, lengths);
+        for (const int each : lengths) {
+            ui.length_entry->setText(QString::number(each));
             press();
+        }
         QVERIFY(is_password_number(ui.password_entry->text(), made));
+        QCOMPARE(passwords_in_memory(), std::set<int>{made});
+    }
+
+    // A password edited away, in either field, stays in that field's undo history (one record a
+    // character) until the next press.
+    void aPasswordEditedAwayIsGoneAtTheNextPress_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("pasted into the length field, the length typed over it") << u"paste"_s;
+        QTest::newRow("typed over in the output field") << u"type over"_s;
+        QTest::newRow("removed a character at a time") << u"backspace"_s;
+    }
+
+    void aPasswordEditedAwayIsGoneAtTheNextPress() {
+        QFETCH(QString, edit);
+        press();
+        if (edit == u"paste"_s) {
+            QTest::keyClick(ui.password_entry, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(ui.password_entry, Qt::Key_C, Qt::ControlModifier);
+            QTest::keyClick(ui.length_entry, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(ui.length_entry, Qt::Key_V, Qt::ControlModifier);
+            QVERIFY(is_password_number(ui.length_entry->text(), made));
+            QTest::keyClick(ui.length_entry, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(ui.length_entry, QString::number(length));
+            QGuiApplication::clipboard()->setText(u"something else"_s);
+        } else if (edit == u"type over"_s) {
+            QTest::keyClick(ui.password_entry, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(ui.password_entry, u"abc"_s);
+            QCOMPARE(ui.password_entry->text(), u"abc"_s);
+        } else {
+            QTest::keyClick(ui.password_entry, Qt::Key_End);
+            for (std::size_t i = 0; i < length; ++i)
+                QTest::keyClick(ui.password_entry, Qt::Key_Backspace);
+            QCOMPARE(ui.password_entry->text(), QString());
+        }
+        press();
+        QCOMPARE(ui.length_entry->text(), QString::number(length));
         QCOMPARE(passwords_in_memory(), std::set<int>{made});
     }
 

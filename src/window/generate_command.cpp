@@ -56,5 +56,6 @@ void click_button(const window_widgets& ui, password_maker make_password) {
         show_error(ui.window, u"Не удалось получить случайные данные от системы!"_s);
         return;
     }
+    ui.length_entry->forget_edits();
     ui.password_entry->show_password(new_password);
 }

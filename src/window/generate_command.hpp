@@ -6,7 +6,6 @@
 #include <span>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -15,7 +14,7 @@ class QWidget;
 struct window_widgets {
     QWidget* window;
     QLabel* length_label;
-    QLineEdit* length_entry;
+    wiping_field* length_entry;
     QPushButton* btn;
     password_field* password_entry;
 };
@@ -25,5 +24,6 @@ struct window_widgets {
 using password_maker = void (*)(std::span<char16_t>);
 
 // Runs on every press of the button: reads the length field and either shows an error box or
-// replaces the output field's text with a new password.
+// replaces the output field's text with a new password; then the editing of both fields is over,
+// and their undo histories are wiped.
 void click_button(const window_widgets& ui, password_maker make_password = password);

@@ -1,6 +1,7 @@
 #include "main_window.hpp"
 
 #include "accessibility.hpp"
+#include "password_copies/wiping_field.hpp"
 #include "password_field.hpp"
 
 #include <QFont>
@@ -66,7 +67,7 @@ window_widgets build_window(QWidget& window, password_maker make_password) {
     length_label->setFont(QFont(u"Arial"_s, 11));
     pack(*layout, length_label, 15, 5);
 
-    auto* length_entry = make_field(new QLineEdit, 12, 10);
+    auto* length_entry = make_field(new wiping_field, 12, 10);
     // A screen reader names the field by its label.
     length_label->setBuddy(length_entry);
     pack(*layout, length_entry, 5, 5);

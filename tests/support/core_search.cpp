@@ -1,13 +1,15 @@
 // Looks for the passwords the real program made from the scripted stream (scripted_getrandom) in
 // a core file of it, for password_leftovers. Makes them again, in order, as the program did (one
-// a press, all LENGTH long), and names every one found, or any 16 characters of one, in Latin-1,
-// UTF-16 or UTF-32, by its number; never the password itself.
-//   core_search SEED LENGTH PRESSES CORE [ALLOWED...]
-//     exits with 1 when a password other than the newest (number PRESSES) and those ALLOWED is
+// a press, each as long as LENGTHS says), and names every one found, whole or any 8 characters
+// of one, in any of password_search's layouts, by its number; never the password itself.
+//   core_search SEED LENGTHS CORE [ALLOWED...]
+//     exits with 1 when a password other than the newest (the last made) and those ALLOWED is
 //     found, with 3 when the newest is not (the last press is not handled yet, or the search
 //     itself failed)
-//   core_search SEED LENGTH PRESSES --is K
+//   core_search SEED LENGTHS --is K
 //     succeeds when the text on standard input is password K
+// LENGTHS lists the presses' lengths, in order: "32x50,12,100" is 50 presses at 32, then one at
+// 12 and one at 100.
 #include "generator/password.hpp"
 #include "password_search.hpp"
 #include "scripted_stream.hpp"
@@ -29,11 +31,31 @@
 
 namespace {
 
-std::vector<std::u16string> passwords_of(std::uint64_t seed, std::size_t length, int presses) {
+std::vector<std::size_t> lengths_of(const char* list) {
+    std::vector<std::size_t> lengths;
+    const char* at = list;
+    while (*at != '\0') {
+        char* end = nullptr;
+        const auto length = static_cast<std::size_t>(std::strtoul(at, &end, 10));
+        unsigned long count = 1;
+        if (*end == 'x')
+            count = std::strtoul(end + 1, &end, 10);
+        if (end == at || length == 0 || (*end != ',' && *end != '\0')) {
+            std::fprintf(stderr, "core_search: %s is no list of lengths\n", list);
+            std::exit(2);
+        }
+        lengths.insert(lengths.end(), count, length);
+        at = *end == ',' ? end + 1 : end;
+    }
+    return lengths;
+}
+
+std::vector<std::u16string> passwords_of(std::uint64_t seed,
+                                         const std::vector<std::size_t>& lengths) {
     scripted_stream stream(seed);
     const random_bytes fill = [&](std::span<std::byte> out) { stream.fill(out); };
     std::vector<std::u16string> made;
-    for (int k = 0; k < presses; ++k) {
+    for (const std::size_t length : lengths) {
         std::u16string word(length, u'\0');
         password(std::span(word.data(), word.size()), fill);
         made.push_back(std::move(word));
@@ -76,9 +98,10 @@ std::set<int> found_in_core(const char* path, const password_search& search) {
         for (const auto& hit : search.find_in(block, segment.p_vaddr))
             if (found.insert(static_cast<int>(hit.password) + 1).second)
                 std::printf("core_search: password %zu of the %zu made is in the core, "
-                            "%u byte%s a character, at 0x%zx\n",
-                            hit.password + 1, search.size(), hit.width, hit.width > 1 ? "s" : "",
-                            static_cast<std::size_t>(hit.at));
+                            "%u byte%s a character, one every %u bytes%s, at 0x%zx\n",
+                            hit.password + 1, search.size(), hit.as.width,
+                            hit.as.width > 1 ? "s" : "", hit.as.stride,
+                            hit.as.backwards ? " backwards" : "", static_cast<std::size_t>(hit.at));
     }
     munmap(mapped, size);
     return found;
@@ -87,19 +110,17 @@ std::set<int> found_in_core(const char* path, const password_search& search) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 5) {
-        std::fputs("usage: core_search SEED LENGTH PRESSES CORE [ALLOWED...] | "
-                   "SEED LENGTH PRESSES --is K\n",
+    if (argc < 4) {
+        std::fputs("usage: core_search SEED LENGTHS CORE [ALLOWED...] | SEED LENGTHS --is K\n",
                    stderr);
         return 2;
     }
     const std::uint64_t seed = std::strtoull(argv[1], nullptr, 10);
-    const auto length = static_cast<std::size_t>(std::strtoul(argv[2], nullptr, 10));
-    const int presses = std::atoi(argv[3]);
-    const auto made = passwords_of(seed, length, presses);
+    const auto made = passwords_of(seed, lengths_of(argv[2]));
+    const int presses = static_cast<int>(made.size());
 
-    if (std::string(argv[4]) == "--is" && argc == 6) {
-        const int k = std::atoi(argv[5]);
+    if (std::string(argv[3]) == "--is" && argc == 5) {
+        const int k = std::atoi(argv[4]);
         const std::string text(std::istreambuf_iterator<char>(std::cin), {});
         return k >= 1 && k <= presses &&
                        std::u16string(text.begin(), text.end()) ==
@@ -116,9 +137,9 @@ int main(int argc, char** argv) {
         masked.push_back(std::move(m));
     }
     const password_search search(std::move(masked));
-    const std::set<int> found = found_in_core(argv[4], search);
+    const std::set<int> found = found_in_core(argv[3], search);
     std::set<int> allowed{presses};
-    for (int i = 5; i < argc; ++i)
+    for (int i = 4; i < argc; ++i)
         allowed.insert(std::atoi(argv[i]));
     if (found.count(presses) == 0) {
         std::printf("core_search: the newest password, %d, is not in the core\n", presses);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace {
 
@@ -16,8 +15,8 @@ constexpr std::array<bool, 256> in_alphabet = [] {
     return table;
 }();
 
-// A key for 16 characters (FNV-1a), computed alike from memory and from a masked password.
-class fragment_key {
+// A key for a piece (FNV-1a), computed alike from memory and from a masked password.
+class piece_key {
 public:
     void add(char16_t c) { key_ = (key_ ^ c) * 0x100000001b3ULL; }
     std::uint64_t key() const { return key_; }
@@ -37,57 +36,64 @@ char16_t char_at(const std::byte* p, unsigned width) {
     return low;
 }
 
+// The unmasked character `i` of a piece, read forwards or backwards.
+char16_t piece_char(const std::u16string& word, std::size_t offset, std::size_t i, bool backwards) {
+    const std::size_t at = backwards ? offset + password_search::piece - 1 - i : offset + i;
+    return static_cast<char16_t>(word[at] ^ password_search::mask);
+}
+
 } // namespace
 
 password_search::password_search(std::vector<std::u16string> masked)
     : masked_(std::move(masked)) {
     for (std::size_t k = 0; k < masked_.size(); ++k) {
         const std::u16string& word = masked_[k];
-        for (std::size_t offset = 0; offset + fragment <= word.size(); ++offset) {
-            fragment_key key;
-            for (std::size_t i = 0; i < fragment; ++i)
-                key.add(static_cast<char16_t>(word[offset + i] ^ mask));
-            fragments_.push_back({key.key(), {k, offset}});
-        }
+        for (std::size_t offset = 0; offset + piece <= word.size(); ++offset)
+            for (const bool backwards : {false, true}) {
+                piece_key key;
+                for (std::size_t i = 0; i < piece; ++i)
+                    key.add(piece_char(word, offset, i, backwards));
+                (backwards ? backwards_ : forwards_).push_back({key.key(), {k, offset}});
+            }
     }
-    std::sort(fragments_.begin(), fragments_.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto* pieces : {&forwards_, &backwards_})
+        std::sort(pieces->begin(), pieces->end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 std::vector<password_search::hit> password_search::find_in(std::span<const std::byte> memory,
                                                            std::uintptr_t base) const {
     std::vector<hit> hits;
-    for (const unsigned width : {1u, 2u, 4u}) {
-        const std::size_t span = fragment * width;
-        if (memory.size() < span)
-            continue;
+    for (const layout& as : layouts) {
+        const auto& pieces = as.backwards ? backwards_ : forwards_;
+        const std::size_t span = (piece - 1) * as.stride + as.width;
         // Aligned to the width as the address is, not as the block happens to start.
-        std::size_t start = (width - base % width) % width;
-        for (std::size_t at = start; at + span <= memory.size(); at += width) {
+        const std::size_t start = (as.width - base % as.width) % as.width;
+        for (std::size_t at = start; at + span <= memory.size(); at += as.width) {
             const std::byte* p = memory.data() + at;
-            if (char_at(p, width) == 0 || char_at(p + width, width) == 0)
+            if (char_at(p, as.width) == 0 || char_at(p + as.stride, as.width) == 0)
                 continue;
-            fragment_key key;
+            piece_key key;
             std::size_t i = 0;
-            for (; i < fragment; ++i) {
-                const char16_t c = char_at(p + i * width, width);
+            for (; i < piece; ++i) {
+                const char16_t c = char_at(p + i * as.stride, as.width);
                 if (c == 0)
                     break;
                 key.add(c);
             }
-            if (i < fragment)
+            if (i < piece)
                 continue;
             const auto first = std::lower_bound(
-                fragments_.begin(), fragments_.end(), key.key(),
+                pieces.begin(), pieces.end(), key.key(),
                 [](const auto& entry, std::uint64_t k) { return entry.first < k; });
-            for (auto it = first; it != fragments_.end() && it->first == key.key(); ++it) {
-                const std::u16string& word = masked_[it->second.password];
+            for (auto it = first; it != pieces.end() && it->first == key.key(); ++it) {
+                const place& where = it->second;
                 bool same = true;
-                for (std::size_t j = 0; j < fragment && same; ++j)
-                    same = char_at(p + j * width, width) ==
-                           static_cast<char16_t>(word[it->second.offset + j] ^ mask);
+                for (std::size_t j = 0; j < piece && same; ++j)
+                    same = char_at(p + j * as.stride, as.width) ==
+                           piece_char(masked_[where.password], where.offset, j, as.backwards);
                 if (same) {
-                    hits.push_back({it->second.password, width, base + at});
+                    hits.push_back({where.password, as, base + at});
                     break;
                 }
             }

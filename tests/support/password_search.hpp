@@ -6,25 +6,38 @@
 #include <string>
 #include <vector>
 
-// Looks for passwords, or any 16 characters in a row of one, in raw memory: a process's own, or
-// a core file's. The passwords are held masked (each character XOR `mask`, which takes it out of
-// the alphabet), so that the search keeps no copy of them in memory for itself to find.
+// Looks for passwords, or any `piece` characters in a row of one, in raw memory: a process's own,
+// or a core file's. The passwords are held masked (each character XOR `mask`, which takes it out
+// of the alphabet), so that the search keeps no copy of them in memory for itself to find.
 class password_search {
 public:
     static constexpr char16_t mask = 0x5A5A;
-    static constexpr std::size_t fragment = 16;
+    static constexpr std::size_t piece = 8;
 
-    // The masked passwords, by index; each at least `fragment` characters long.
+    // The masked passwords, by index; one shorter than `piece` is not looked for.
     explicit password_search(std::vector<std::u16string> masked);
+
+    // How a text's characters may lie in memory: `width` bytes each (1: ASCII, which is also its
+    // UTF-8; 2: UTF-16; 4: UTF-32), one every `stride` bytes, in the text's order or backwards.
+    // A stride wider than the width is a list of records of one character each, as a line edit's
+    // undo history keeps them (16 bytes a record in Qt 6), forwards for what was typed and
+    // backwards for what was removed.
+    struct layout {
+        unsigned width;
+        unsigned stride;
+        bool backwards;
+    };
+    static constexpr layout layouts[] = {
+        {1, 1, false}, {2, 2, false}, {4, 4, false}, {2, 16, false}, {2, 16, true}};
 
     struct hit {
         std::size_t password; // index into the list
-        unsigned width;       // bytes a character: 1 (Latin-1, UTF-8), 2 (UTF-16) or 4 (UTF-32)
-        std::uintptr_t at;    // where in memory the fragment starts
+        layout as;
+        std::uintptr_t at; // where in memory the piece starts
     };
 
-    // Every place in `memory`, which starts at address `base`, where 16 characters of a password
-    // stand in a row, in any of the three encodings (little-endian, aligned to their width).
+    // Every place in `memory`, which starts at address `base`, where a piece of a password
+    // stands in one of the layouts (little-endian, aligned to the width).
     std::vector<hit> find_in(std::span<const std::byte> memory, std::uintptr_t base) const;
 
     std::size_t size() const { return masked_.size(); }
@@ -35,5 +48,6 @@ private:
         std::size_t offset;
     };
     std::vector<std::u16string> masked_;
-    std::vector<std::pair<std::uint64_t, place>> fragments_; // by key, sorted
+    // By key, sorted: the pieces as they read forwards, and as they read backwards.
+    std::vector<std::pair<std::uint64_t, place>> forwards_, backwards_;
 };
