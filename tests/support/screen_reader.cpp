@@ -1,9 +1,10 @@
 // Stands in for a screen reader on the AT-SPI bus at ADDRESS, for the real program's runs: asks
-// the registry for every object event, as Orca does when it starts (Qt's accessibility bridge
-// sends events only while someone listens), and hears them until it is ended. The number of text
-// changes it has heard goes to HEARD, rewritten at each: removals, and insertions that bring a
-// password of LENGTH characters of the alphabet (an insertion without one is not counted).
-// What they said is never kept.
+// the registry for every object and focus event, as Orca does when it starts (Qt's accessibility
+// bridge sends events only while someone listens), and hears them until it is ended. After an
+// insertion it reads the whole text of the object that changed, as Orca does to present it. The
+// number of text changes it has heard goes to HEARD, rewritten at each: removals, and insertions
+// that bring a password of LENGTH characters of the alphabet (an insertion without one is not
+// counted), each counted once the text is read. What they said, or read, is never kept.
 // Usage: screen_reader ADDRESS HEARD LENGTH
 #include "generator/alphabet.hpp"
 
@@ -27,8 +28,9 @@ class listener : public QObject {
     Q_OBJECT
 
 public:
-    listener(QString heard, qsizetype length)
-        : heard_(std::move(heard))
+    listener(QDBusConnection bus, QString heard, qsizetype length)
+        : bus_(std::move(bus))
+        , heard_(std::move(heard))
         , length_(length) {}
 
 public Q_SLOTS:
@@ -47,6 +49,12 @@ public Q_SLOTS:
             text.size() == length_ && std::all_of(text.begin(), text.end(), in_alphabet);
         if (kind != u"delete"_s && !(kind == u"insert"_s && password))
             return;
+        if (kind == u"insert"_s) {
+            QDBusMessage read = QDBusMessage::createMethodCall(
+                change.service(), change.path(), u"org.a11y.atspi.Text"_s, u"GetText"_s);
+            read << 0 << -1;
+            bus_.call(read, QDBus::Block, 10000);
+        }
         QSaveFile out(heard_);
         if (out.open(QIODevice::WriteOnly)) {
             out.write(QByteArray::number(++count_));
@@ -55,6 +63,7 @@ public Q_SLOTS:
     }
 
 private:
+    QDBusConnection bus_;
     QString heard_;
     qsizetype length_;
     long count_ = 0;
@@ -74,18 +83,20 @@ int main(int argc, char** argv) {
         std::fputs("screen_reader: cannot reach the AT-SPI bus\n", stderr);
         return 1;
     }
-    listener heard(QString::fromLocal8Bit(argv[2]), length);
+    listener heard(bus, QString::fromLocal8Bit(argv[2]), length);
     bus.connect(QString(), QString(), u"org.a11y.atspi.Event.Object"_s, u"TextChanged"_s, &heard,
                 SLOT(text_changed(QDBusMessage)));
-    QDBusMessage registration =
-        QDBusMessage::createMethodCall(u"org.a11y.atspi.Registry"_s, u"/org/a11y/atspi/registry"_s,
-                                       u"org.a11y.atspi.Registry"_s, u"RegisterEvent"_s);
-    registration << u"object:"_s << QStringList() << QString(); // from every application
-    const QDBusMessage reply = bus.call(registration);
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        std::fprintf(stderr, "screen_reader: the registry refused: %s\n",
-                     qPrintable(reply.errorMessage()));
-        return 1;
+    for (const QString& events : {u"object:"_s, u"focus:"_s}) {
+        QDBusMessage registration = QDBusMessage::createMethodCall(
+            u"org.a11y.atspi.Registry"_s, u"/org/a11y/atspi/registry"_s,
+            u"org.a11y.atspi.Registry"_s, u"RegisterEvent"_s);
+        registration << events << QStringList() << QString(); // from every application
+        const QDBusMessage reply = bus.call(registration);
+        if (reply.type() == QDBusMessage::ErrorMessage) {
+            std::fprintf(stderr, "screen_reader: the registry refused: %s\n",
+                         qPrintable(reply.errorMessage()));
+            return 1;
+        }
     }
     QSaveFile ready(QString::fromLocal8Bit(argv[2]));
     if (!ready.open(QIODevice::WriteOnly) || ready.write("0") != 1 || !ready.commit())
