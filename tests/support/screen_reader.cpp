@@ -1,11 +1,12 @@
 // Stands in for a screen reader on the AT-SPI bus at ADDRESS, for the real program's runs: asks
 // the registry for every object and focus event, as Orca does when it starts (Qt's accessibility
-// bridge sends events only while someone listens), and hears them until it is ended. After an
-// insertion it reads the whole text of the object that changed, as Orca does to present it. The
-// number of text changes it has heard goes to HEARD, rewritten at each: removals, and insertions
-// that bring a password of LENGTH characters of the alphabet (an insertion without one is not
-// counted), each counted once the text is read. What they said, or read, is never kept.
-// Usage: screen_reader ADDRESS HEARD LENGTH
+// bridge sends events only while someone listens), and hears them until it is ended. With "read",
+// after an insertion it reads the whole text of the object that changed, as Orca does to present
+// it. The number of text changes it has heard goes to HEARD, rewritten at each: removals, and
+// insertions that bring a password of LENGTH characters of the alphabet (an insertion without
+// one is not counted), each counted once the text is read. What they said, or read, is never
+// kept.
+// Usage: screen_reader ADDRESS HEARD LENGTH [read]
 #include "generator/alphabet.hpp"
 
 #include <QCoreApplication>
@@ -28,10 +29,11 @@ class listener : public QObject {
     Q_OBJECT
 
 public:
-    listener(QDBusConnection bus, QString heard, qsizetype length)
+    listener(QDBusConnection bus, QString heard, qsizetype length, bool reads)
         : bus_(std::move(bus))
         , heard_(std::move(heard))
-        , length_(length) {}
+        , length_(length)
+        , reads_(reads) {}
 
 public Q_SLOTS:
     // The signal's arguments: the kind of change, its position and length, the text, and more.
@@ -49,7 +51,7 @@ public Q_SLOTS:
             text.size() == length_ && std::all_of(text.begin(), text.end(), in_alphabet);
         if (kind != u"delete"_s && !(kind == u"insert"_s && password))
             return;
-        if (kind == u"insert"_s) {
+        if (reads_ && kind == u"insert"_s) {
             QDBusMessage read = QDBusMessage::createMethodCall(
                 change.service(), change.path(), u"org.a11y.atspi.Text"_s, u"GetText"_s);
             read << 0 << -1;
@@ -66,6 +68,7 @@ private:
     QDBusConnection bus_;
     QString heard_;
     qsizetype length_;
+    bool reads_;
     long count_ = 0;
 };
 
@@ -73,9 +76,10 @@ private:
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const qsizetype length = argc == 4 ? QByteArray(argv[3]).toLongLong() : 0;
-    if (length < 1) {
-        std::fputs("usage: screen_reader ADDRESS HEARD LENGTH\n", stderr);
+    const qsizetype length = argc == 4 || argc == 5 ? QByteArray(argv[3]).toLongLong() : 0;
+    const bool reads = argc == 5 && QByteArray(argv[4]) == "read";
+    if (length < 1 || (argc == 5 && !reads)) {
+        std::fputs("usage: screen_reader ADDRESS HEARD LENGTH [read]\n", stderr);
         return 2;
     }
     QDBusConnection bus = QDBusConnection::connectToBus(QString::fromLocal8Bit(argv[1]), u"a11y"_s);
@@ -83,7 +87,7 @@ int main(int argc, char** argv) {
         std::fputs("screen_reader: cannot reach the AT-SPI bus\n", stderr);
         return 1;
     }
-    listener heard(bus, QString::fromLocal8Bit(argv[2]), length);
+    listener heard(bus, QString::fromLocal8Bit(argv[2]), length, reads);
     bus.connect(QString(), QString(), u"org.a11y.atspi.Event.Object"_s, u"TextChanged"_s, &heard,
                 SLOT(text_changed(QDBusMessage)));
     for (const QString& events : {u"object:"_s, u"focus:"_s}) {
