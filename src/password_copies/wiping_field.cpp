@@ -1,5 +1,6 @@
 #include "wiping_field.hpp"
 
+#include "generator/wipe.hpp"
 #include "shown_text_wipe.hpp"
 
 #include <QAccessible>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <span>
 #include <utility>
 
 // The undo history's wipe relies on how Qt's line edit keeps it (QWidgetLineControl, Qt 6.4 to
@@ -78,6 +80,16 @@ bool wiping_field::event(QEvent* event) {
     if (--events_ == 0)
         keep_until_let_go(wipe_let_go(*this, std::exchange(held_, {})));
     return handled;
+}
+
+void wiping_field::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    // The paint measured a copy of the text that it built (text() + the input method's preedit,
+    // through QStringBuilder in Qt 6.8) and freed. A text of the same size, made now, gets the
+    // block the allocator was just given back, and is wiped; where Qt made no copy (Qt 6.4), it
+    // is a block of its own.
+    QString same_size(text().size(), Qt::Uninitialized);
+    wipe(std::span(same_size.data(), static_cast<std::size_t>(same_size.size())));
 }
 
 void wiping_field::count_records(qsizetype new_size) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 class QEvent;
+class QPaintEvent;
 
 // A line edit that keeps what it shows to itself: every copy of its text that Qt lets go, and
 // everything its editing leaves behind, is wiped.
@@ -19,6 +20,8 @@ class QEvent;
 //   list that setting the text empties but never clears. forget_edits() writes as many harmless
 //   records over it as it may hold (counted as the user edits) and empties it, with the text,
 //   the cursor and the selection as they were, and no signal or screen reader told.
+// - Qt 6.8's line edit also builds a copy of its text in every paint, to measure it, and frees it
+//   at once: it is written over as the paint ends.
 // For fields without an input mask or a validator, as the program's are.
 class wiping_field : public QLineEdit {
 public:
@@ -37,6 +40,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool wipe_undo_history();
