@@ -86,8 +86,9 @@ void wiping_field::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
     // The paint measured a copy of the text that it built (text() + the input method's preedit,
     // through QStringBuilder in Qt 6.8) and freed. A text of the same size, made now, gets the
-    // block the allocator was just given back, and is wiped; where Qt made no copy (Qt 6.4), it
-    // is a block of its own.
+    // block just given back while glibc's per-thread cache holds it (up to about 500
+    // characters), and is wiped; a larger block the allocator may have merged with free
+    // neighbours, and part of it stays. Where Qt made no copy (Qt 6.4), it is a block of its own.
     QString same_size(text().size(), Qt::Uninitialized);
     wipe(std::span(same_size.data(), static_cast<std::size_t>(same_size.size())));
 }

@@ -21,7 +21,7 @@ class QPaintEvent;
 //   records over it as it may hold (counted as the user edits) and empties it, with the text,
 //   the cursor and the selection as they were, and no signal or screen reader told.
 // - Qt 6.8's line edit also builds a copy of its text in every paint, to measure it, and frees it
-//   at once: it is written over as the paint ends.
+//   at once: it is written over as the paint ends, whole up to about 500 characters.
 // For fields without an input mask or a validator, as the program's are.
 class wiping_field : public QLineEdit {
 public:
