@@ -2,10 +2,11 @@
 // a core file of it, for password_leftovers. Makes them again, in order, as the program did (one
 // a press, each as long as LENGTHS says), and names every one found, whole or any 8 characters
 // of one, in any of password_search's layouts, by its number; never the password itself.
-//   core_search SEED LENGTHS CORE [ALLOWED...]
+//   core_search SEED LENGTHS CORE [ALLOWED...] [--utf8-let-pass]
 //     exits with 1 when a password other than the newest (the last made) and those ALLOWED is
 //     found, with 3 when the newest is not (the last press is not handled yet, or the search
-//     itself failed)
+//     itself failed); with --utf8-let-pass, pieces of earlier ones in ASCII (UTF-8) are not
+//     counted
 //   core_search SEED LENGTHS --is K
 //     succeeds when the text on standard input is password K
 // LENGTHS lists the presses' lengths, in order: "32x50,12,100" is 50 presses at 32, then one at
@@ -64,7 +65,8 @@ std::vector<std::u16string> passwords_of(std::uint64_t seed,
 }
 
 // The numbers (from 1) of the passwords found in the core's memory: its loaded segments.
-std::set<int> found_in_core(const char* path, const password_search& search) {
+std::set<int> found_in_core(const char* path, const password_search& search, int newest,
+                            bool utf8_let_pass) {
     const int fd = open(path, O_RDONLY);
     struct stat status {};
     if (fd < 0 || fstat(fd, &status) != 0) {
@@ -95,13 +97,17 @@ std::set<int> found_in_core(const char* path, const password_search& search) {
             segment.p_offset + segment.p_filesz > size)
             continue;
         const auto block = std::span(bytes + segment.p_offset, segment.p_filesz);
-        for (const auto& hit : search.find_in(block, segment.p_vaddr))
-            if (found.insert(static_cast<int>(hit.password) + 1).second)
+        for (const auto& hit : search.find_in(block, segment.p_vaddr)) {
+            const int number = static_cast<int>(hit.password) + 1;
+            if (utf8_let_pass && hit.as.width == 1 && number != newest)
+                continue;
+            if (found.insert(number).second)
                 std::printf("core_search: password %zu of the %zu made is in the core, "
                             "%u byte%s a character, one every %u bytes%s, at 0x%zx\n",
                             hit.password + 1, search.size(), hit.as.width,
                             hit.as.width > 1 ? "s" : "", hit.as.stride,
                             hit.as.backwards ? " backwards" : "", static_cast<std::size_t>(hit.at));
+        }
     }
     munmap(mapped, size);
     return found;
@@ -111,7 +117,8 @@ std::set<int> found_in_core(const char* path, const password_search& search) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fputs("usage: core_search SEED LENGTHS CORE [ALLOWED...] | SEED LENGTHS --is K\n",
+        std::fputs("usage: core_search SEED LENGTHS CORE [ALLOWED...] [--utf8-let-pass] | "
+                   "SEED LENGTHS --is K\n",
                    stderr);
         return 2;
     }
@@ -137,10 +144,15 @@ int main(int argc, char** argv) {
         masked.push_back(std::move(m));
     }
     const password_search search(std::move(masked));
-    const std::set<int> found = found_in_core(argv[3], search);
     std::set<int> allowed{presses};
-    for (int i = 4; i < argc; ++i)
-        allowed.insert(std::atoi(argv[i]));
+    bool utf8_let_pass = false;
+    for (int i = 4; i < argc; ++i) {
+        if (std::string(argv[i]) == "--utf8-let-pass")
+            utf8_let_pass = true;
+        else
+            allowed.insert(std::atoi(argv[i]));
+    }
+    const std::set<int> found = found_in_core(argv[3], search, presses, utf8_let_pass);
     if (found.count(presses) == 0) {
         std::printf("core_search: the newest password, %d, is not in the core\n", presses);
         return 3;
