@@ -25,14 +25,26 @@
 
 namespace {
 
-// How many QStrings share `text`'s buffer; 0 for none, as for static text.
-int holders(QString& text) {
+// How many QStrings (or QByteArrays) share `text`'s buffer; 0 for none, as for static text.
+template <class Text>
+int holders(Text& text) {
     const auto* data = text.data_ptr().d_ptr();
     return data == nullptr ? 0 : data->ref_.loadRelaxed();
 }
 
-void wipe_in_place(QString& text) {
+template <class Text>
+void wipe_in_place(Text& text) {
     wipe(std::span(text.data_ptr().data(), static_cast<std::size_t>(text.size())));
+}
+
+template <class Text>
+bool wipe_if_alone(Text& text) {
+    if (text.isEmpty())
+        return true;
+    if (holders(text) != 1)
+        return false;
+    wipe_in_place(text);
+    return true;
 }
 
 bool same_buffer(const QString& a, const QString& b) {
@@ -85,10 +97,9 @@ std::vector<QString> wipe_let_go(const QLineEdit& field, std::vector<QString> he
 }
 
 bool wipe_if_last_holder(QString& text) {
-    if (text.isEmpty())
-        return true;
-    if (holders(text) != 1)
-        return false;
-    wipe_in_place(text);
-    return true;
+    return wipe_if_alone(text);
+}
+
+bool wipe_if_last_holder(QByteArray& bytes) {
+    return wipe_if_alone(bytes);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -26,5 +27,6 @@ void hold_shown_text(const QLineEdit& field, std::vector<QString>& held);
 std::vector<QString> wipe_let_go(const QLineEdit& field, std::vector<QString> held);
 
 // Wipes `text` in place when this copy is the last holder of its buffer; returns whether it did
-// (or there was nothing to wipe).
+// (or there was nothing to wipe). Static text is never written.
 bool wipe_if_last_holder(QString& text);
+bool wipe_if_last_holder(QByteArray& bytes);

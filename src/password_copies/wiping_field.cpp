@@ -109,32 +109,42 @@ void wiping_field::count_records(qsizetype new_size) {
 bool wiping_field::wipe_undo_history() {
     if (records_ == 0)
         return false;
-    const QSignalBlocker quiet(this);
-    const QAccessible::UpdateHandler told = QAccessible::installUpdateHandler(ignore);
     const QString kept = text();
-    const int cursor = cursorPosition();
-    const int start = selectionStart();
-    const int selected = selectionLength();
-    const int max_length = maxLength();
-    const bool modified = isModified();
-
-    setText(QString());
-    setMaxLength(std::numeric_limits<int>::max());
-    insert(QString(records_, u' '));
-    setMaxLength(max_length);
-    setText(kept); // the history emptied again
-    if (selected > 0 && cursor == start)
-        setSelection(start + selected, -selected);
-    else if (selected > 0)
-        setSelection(start, selected);
-    else
-        setCursorPosition(cursor);
-    setModified(modified);
-
-    QAccessible::installUpdateHandler(told);
+    unannounced([this, &kept] {
+        const caret was = caret_now();
+        const int max_length = maxLength();
+        const bool modified = isModified();
+        setText(QString());
+        setMaxLength(std::numeric_limits<int>::max());
+        insert(QString(records_, u' '));
+        setMaxLength(max_length);
+        setText(kept); // the history emptied again
+        set_caret(was);
+        setModified(modified);
+    });
     records_ = 0;
     size_ = kept.size();
     return true;
+}
+
+wiping_field::caret wiping_field::caret_now() const {
+    return {cursorPosition(), selectionStart(), selectionLength()};
+}
+
+void wiping_field::set_caret(caret kept) {
+    if (kept.length > 0 && kept.cursor == kept.start)
+        setSelection(kept.start + kept.length, -kept.length);
+    else if (kept.length > 0)
+        setSelection(kept.start, kept.length);
+    else
+        setCursorPosition(kept.cursor);
+}
+
+void wiping_field::unannounced(const std::function<void()>& change) {
+    const QSignalBlocker quiet(this);
+    const QAccessible::UpdateHandler told = QAccessible::installUpdateHandler(ignore);
+    change();
+    QAccessible::installUpdateHandler(told);
 }
 
 void wiping_field::keep_until_let_go(std::vector<QString> shared) {

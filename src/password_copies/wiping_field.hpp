@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QEvent;
@@ -41,6 +42,19 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+    // The cursor and the selection, in either direction.
+    struct caret {
+        int cursor;
+        int start;
+        int length;
+    };
+    caret caret_now() const;
+    void set_caret(caret kept);
+
+    // Runs `change` with no signal emitted and nothing told to a screen reader: for a change that
+    // is undone within the same event, which the user never sees.
+    void unannounced(const std::function<void()>& change);
 
 private:
     bool wipe_undo_history();
