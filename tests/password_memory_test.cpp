@@ -63,9 +63,9 @@ void add_found(const password_search& search, std::span<const std::byte> memory,
         found.insert(static_cast<int>(hit.password) + 1);
 }
 
-// The numbers of the passwords made so far that stand anywhere in the process's memory.
-std::set<int> passwords_in_memory() {
-    const password_search search = search_for_made();
+// The numbers of the passwords of `search` (by default, made so far) that stand anywhere in the
+// process's memory.
+std::set<int> passwords_in_memory(const password_search& search = search_for_made()) {
     std::set<int> found;
     for (const auto block : own_writable_memory())
         add_found(search, block, found);
@@ -183,17 +183,38 @@ private Q_SLOTS:
         QCOMPARE(passwords_in_memory(), std::set<int>{made});
     }
 
+    // The clipboard holds a copy of its own, marked; once it lets it go, the copy is wiped, with
+    // what Qt added to it.
+    void aCopiedPasswordStaysOnTheClipboardUntilSomethingElseIsCopied_data() {
+        QTest::addColumn<int>("selected"); // characters, from the start; 0 for all
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("copied whole") << 0 << Qt::Key_C;
+        QTest::newRow("cut whole") << 0 << Qt::Key_X;
+        QTest::newRow("a part copied") << 500 << Qt::Key_C;
+    }
+
     void aCopiedPasswordStaysOnTheClipboardUntilSomethingElseIsCopied() {
+        QFETCH(int, selected);
+        QFETCH(Qt::Key, key);
+        // Long enough that nothing else takes the block the clipboard lets go before the search.
+        constexpr int long_length = 1000;
+        ui.length_entry->setText(QString::number(long_length));
         press();
         const int copied = made;
-        QTest::keyClick(ui.password_entry, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(ui.password_entry, Qt::Key_C, Qt::ControlModifier);
+        if (selected == 0)
+            ui.password_entry->selectAll();
+        else
+            ui.password_entry->setSelection(0, selected);
+        QTest::keyClick(ui.password_entry, key, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text().size(),
+                 selected == 0 ? qsizetype{long_length} : qsizetype{selected});
         press();
-        QVERIFY(is_password_number(QGuiApplication::clipboard()->text(), copied));
         QCOMPARE(passwords_in_memory(), (std::set<int>{copied, made}));
 
+        // The search's own buffers are made first, so that none takes the block let go.
+        const password_search search = search_for_made();
         QGuiApplication::clipboard()->setText(u"something else"_s);
-        QCOMPARE(passwords_in_memory(), std::set<int>{made});
+        QCOMPARE(passwords_in_memory(search), std::set<int>{made});
     }
 
     // A copy held outside the field, as the clipboard or the accessibility bridge may hold one,
