@@ -29,8 +29,7 @@ bool marked_secret(const QMimeData& data) {
     for (const auto* name :
          {"ExcludeClipboardContentFromMonitorProcessing", "CanIncludeInClipboardHistory",
           "CanUploadToCloudClipboard", "Clipboard Viewer Ignore"}) {
-        const QString format =
-            u"application/x-qt-windows-mime;value=\"%1\""_s.arg(QLatin1StringView(name));
+        const QString format = QLatin1StringView(name);
         if (data.data(format) != zero)
             return false;
         formats << format;

@@ -22,13 +22,12 @@ public:
         // hold on it ends with this object.
         setText(QString(text.constData(), text.size()));
 #ifdef Q_OS_WIN
-        // Qt registers a Windows clipboard format of the name given in this form.
+        // Qt offers a format it has no converter for as the Windows clipboard format of its name.
         const QByteArray zero(4, '\0'); // a DWORD 0
         for (const auto* name :
              {"ExcludeClipboardContentFromMonitorProcessing", "CanIncludeInClipboardHistory",
               "CanUploadToCloudClipboard", "Clipboard Viewer Ignore"})
-            setData(u"application/x-qt-windows-mime;value=\"%1\""_s.arg(QLatin1StringView(name)),
-                    zero);
+            setData(QLatin1StringView(name), zero);
 #else
         setData(u"x-kde-passwordManagerHint"_s, "secret"_ba);
 #endif

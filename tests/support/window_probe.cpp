@@ -13,6 +13,10 @@
 //                                           in it, a line each
 //   window_probe shortcut FILE.lnk          prints what the shortcut starts and where its icon
 //                                           comes from, a line each
+//   window_probe clipboard                  prints the clipboard's formats, a line each, as a
+//                                           clipboard history sees them: its name (or number),
+//                                           and the data of those that mark a copy secret in
+//                                           hex; of its text, only the length
 // What it found goes to stderr; a shortcut's target and icon to stdout, in UTF-8.
 #include <windows.h>
 
@@ -140,9 +144,52 @@ int shortcut(const wchar_t* file) {
     return 0;
 }
 
+// The formats Windows' clipboard history, its cloud sync and older clipboard viewers look for.
+bool marks_secret(const std::wstring& name) {
+    return name == L"ExcludeClipboardContentFromMonitorProcessing" ||
+           name == L"CanIncludeInClipboardHistory" || name == L"CanUploadToCloudClipboard" ||
+           name == L"Clipboard Viewer Ignore";
+}
+
+int clipboard() {
+    if (!OpenClipboard(nullptr)) {
+        std::fputs("the clipboard cannot be opened\n", stderr);
+        return 1;
+    }
+    for (UINT format = EnumClipboardFormats(0); format != 0; format = EnumClipboardFormats(format)) {
+        wchar_t name[256] = {};
+        const bool registered = GetClipboardFormatNameW(format, name, 256) > 0;
+        std::wstring line = registered ? name : L"#" + std::to_wstring(format);
+        HANDLE data = GetClipboardData(format);
+        const void* bytes = data ? GlobalLock(data) : nullptr;
+        const SIZE_T size = bytes ? GlobalSize(data) : 0;
+        if (bytes == nullptr) {
+            line += L" (no data)";
+        } else if (format == CF_UNICODETEXT) {
+            line += L" " + std::to_wstring(wcsnlen(static_cast<const wchar_t*>(bytes),
+                                                    size / sizeof(wchar_t))) +
+                    L" characters";
+        } else if (registered && marks_secret(name)) {
+            line += L" ";
+            for (SIZE_T i = 0; i < size && i < 16; ++i) {
+                wchar_t hex[3];
+                std::swprintf(hex, 3, L"%02x", static_cast<const unsigned char*>(bytes)[i]);
+                line += hex;
+            }
+        } else {
+            line += L", " + std::to_wstring(size) + L" bytes";
+        }
+        if (bytes)
+            GlobalUnlock(data);
+        print_utf8(line.c_str());
+    }
+    CloseClipboard();
+    return 0;
+}
+
 int usage() {
     std::fputs("usage: window_probe check TITLE WIDTH HEIGHT | memory TITLE | threads TITLE | "
-               "texts TITLE | close TITLE | shortcut FILE.lnk\n",
+               "texts TITLE | close TITLE | shortcut FILE.lnk | clipboard\n",
                stderr);
     return 2;
 }
@@ -152,6 +199,8 @@ int usage() {
 int main() {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argv != nullptr && argc == 2 && std::wstring(argv[1]) == L"clipboard")
+        return clipboard();
     if (argv == nullptr || argc < 3)
         return usage();
     const std::wstring command = argv[1];

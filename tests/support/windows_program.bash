@@ -55,6 +55,41 @@ box_text() { # box
         fail "the error box says: $text"
 }
 
+# Each way of copying from the output field (the keys, the context menu's Copy) puts the
+# password on the clipboard with the formats that keep it out of Windows' clipboard history and
+# the cloud and that older clipboard viewers skip, each a DWORD 0, as the probe, another process,
+# reads them; then the length field takes a paste of it. Starts and ends in the length field,
+# after a press of 16.
+check_copies_marked() {
+    local way formats text mark
+    for way in ctrl+c ctrl+Insert menu shift+Delete ctrl+x; do
+        step="copying the password with $way"
+        keys Tab Tab # to the output field
+        if [[ $way == menu ]]; then
+            # Undo and Redo are disabled: the first Down reaches Cut, the second Copy.
+            text=$(copy_until '' 10 ctrl+a Menu Down Down Return) || fail "nothing was copied"
+        else
+            text=$(copy_until '' 10 ctrl+a "$way") || fail "nothing was copied"
+        fi
+        [[ $text == "$last_password" ]] || fail "the copy is not the password shown"
+        formats=$(probe clipboard | tr -d '\r') || fail "the probe failed: $(cat "$work/probe")"
+        for mark in ExcludeClipboardContentFromMonitorProcessing CanIncludeInClipboardHistory \
+            CanUploadToCloudClipboard 'Clipboard Viewer Ignore'; do
+            grep -q -x -F "$mark 00000000" <<<"$formats" ||
+                fail "the clipboard has no $mark of a DWORD 0; it has: $formats"
+        done
+        grep -q -x -F "#13 16 characters" <<<"$formats" ||
+            fail "the clipboard's Unicode text is not the 16 characters; it has: $formats"
+        keys Tab # to the length field
+        if [[ $way == shift+Delete || $way == ctrl+x ]]; then
+            step="pasting what $way cut into the length field"
+            keys ctrl+a ctrl+v
+            [[ $(field_text) == "$last_password" ]] || fail "the length field does not hold it"
+            press 16 16
+        fi
+    done
+}
+
 # Starts password-generator.exe in FOLDER and checks it: the window has its title and a client
 # area of 400x270 that cannot be resized or maximised; 16 and fullwidth 12 give passwords of
 # that length, "abc" the error box and its message; other processes of the user cannot read its
@@ -94,6 +129,8 @@ check_windows_program() { # folder
     press 16 16
     press '１２' 12 # fullwidth one, two
     press abc box
+    press 16 16
+    check_copies_marked
 
     step=closing
     probe close 'Генератор паролей' >/dev/null ||
