@@ -61,7 +61,7 @@ box_text() { # box
 # reads them; then the length field takes a paste of it. Starts and ends in the length field,
 # after a press of 16.
 check_copies_marked() {
-    local way formats text mark
+    local way text
     for way in ctrl+c ctrl+Insert menu shift+Delete ctrl+x; do
         step="copying the password with $way"
         keys Tab Tab # to the output field
@@ -72,14 +72,7 @@ check_copies_marked() {
             text=$(copy_until '' 10 ctrl+a "$way") || fail "nothing was copied"
         fi
         [[ $text == "$last_password" ]] || fail "the copy is not the password shown"
-        formats=$(probe clipboard | tr -d '\r') || fail "the probe failed: $(cat "$work/probe")"
-        for mark in ExcludeClipboardContentFromMonitorProcessing CanIncludeInClipboardHistory \
-            CanUploadToCloudClipboard 'Clipboard Viewer Ignore'; do
-            grep -q -x -F "$mark 00000000" <<<"$formats" ||
-                fail "the clipboard has no $mark of a DWORD 0; it has: $formats"
-        done
-        grep -q -x -F "#13 16 characters" <<<"$formats" ||
-            fail "the clipboard's Unicode text is not the 16 characters; it has: $formats"
+        check_clipboard_marked
         keys Tab # to the length field
         if [[ $way == shift+Delete || $way == ctrl+x ]]; then
             step="pasting what $way cut into the length field"
@@ -88,6 +81,19 @@ check_copies_marked() {
             press 16 16
         fi
     done
+}
+
+# The clipboard holds 16 characters and the four formats, each a DWORD 0, as the probe reads it.
+check_clipboard_marked() {
+    local formats mark
+    formats=$(probe clipboard | tr -d '\r') || fail "the probe failed: $(cat "$work/probe")"
+    for mark in ExcludeClipboardContentFromMonitorProcessing CanIncludeInClipboardHistory \
+        CanUploadToCloudClipboard 'Clipboard Viewer Ignore'; do
+        grep -q -x -F "$mark 00000000" <<<"$formats" ||
+            fail "the clipboard has no $mark of a DWORD 0; it has: $formats"
+    done
+    grep -q -x -F "#13 16 characters" <<<"$formats" ||
+        fail "the clipboard's Unicode text is not the 16 characters; it has: $formats"
 }
 
 # Starts password-generator.exe in FOLDER and checks it: the window has its title and a client
@@ -131,6 +137,9 @@ check_windows_program() { # folder
     press abc box
     press 16 16
     check_copies_marked
+    step="copying the password to close with"
+    keys Tab Tab
+    [[ $(copy_until '' 10 ctrl+a ctrl+c) == "$last_password" ]] || fail "nothing was copied"
 
     step=closing
     probe close 'Генератор паролей' >/dev/null ||
@@ -138,6 +147,9 @@ check_windows_program() { # folder
     local status=0
     wait "$pid" || status=$?
     ((status == 0)) || fail "the program exited with $status"
+    # Windows keeps what the program left on the clipboard, marks and all.
+    step="reading the clipboard the program left"
+    check_clipboard_marked
     local loaddll='^[0-9a-f]+:([0-9a-f]+:)?trace:loaddll:' stream
     grep -E -v "$loaddll" "$work/stderr" >"$work/program-stderr" || true
     for stream in stdout program-stderr; do
