@@ -92,7 +92,7 @@ check-package:
 	cmake --build --preset release --target close_window scripted_getrandom core_search \
 	    screen_reader
 	scripts/check-package build/password-generator_*_amd64.deb build/bin/close_window \
-	    build/tests/support/libscripted_getrandom.so build/bin/core_search build/bin/screen_reader
+	    build/tests/runs/support/libscripted_getrandom.so build/bin/core_search build/bin/screen_reader
 
 # One .clang-format for the whole tree.
 FORMAT_FILES = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.hpp')
@@ -124,10 +124,10 @@ windows-package:
 windows-installer:
 	$(windows_build) && scripts/windows-package build-windows build-windows msi
 windows-check-package: windows-package
-	tests/windows_run $(windows_name).zip build-windows/bin/window_probe.exe
+	tests/windows/windows_run $(windows_name).zip build-windows/bin/window_probe.exe
 windows-check-installer:
 	$(windows_build) && scripts/windows-package build-windows build-windows zip msi
-	tests/windows_installer_run $(windows_name).msi $(windows_name).zip \
+	tests/windows/windows_installer_run $(windows_name).msi $(windows_name).zip \
 	    build-windows/bin/window_probe.exe
 
 # dist/: the source archive, the .deb with its .buildinfo, the ZIP and the MSI of the commit
