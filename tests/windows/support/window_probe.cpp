@@ -156,7 +156,8 @@ int clipboard() {
         std::fputs("the clipboard cannot be opened\n", stderr);
         return 1;
     }
-    for (UINT format = EnumClipboardFormats(0); format != 0; format = EnumClipboardFormats(format)) {
+    for (UINT format = EnumClipboardFormats(0); format != 0;
+         format = EnumClipboardFormats(format)) {
         wchar_t name[256] = {};
         const bool registered = GetClipboardFormatNameW(format, name, 256) > 0;
         std::wstring line = registered ? name : L"#" + std::to_wstring(format);
@@ -166,8 +167,9 @@ int clipboard() {
         if (bytes == nullptr) {
             line += L" (no data)";
         } else if (format == CF_UNICODETEXT) {
-            line += L" " + std::to_wstring(wcsnlen(static_cast<const wchar_t*>(bytes),
-                                                    size / sizeof(wchar_t))) +
+            line += L" " +
+                    std::to_wstring(
+                        wcsnlen(static_cast<const wchar_t*>(bytes), size / sizeof(wchar_t))) +
                     L" characters";
         } else if (registered && marks_secret(name)) {
             line += L" ";
