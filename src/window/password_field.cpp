@@ -53,7 +53,7 @@ void password_field::keyPressEvent(QKeyEvent* event) {
 // What Qt's line edit does (QWidgetLineControl::processKeyEvent, Qt 6.4 to 6.8, in its order) for
 // the keys after which it copies something, through the line edit's public functions; false for
 // every other key, which leaves nothing selected, so that Qt's line edit copies nothing for it.
-// generate_command_test compares the field with Qt's line edit for every key Qt binds.
+// secret_copy_test compares the field with Qt's line edit for every key Qt binds.
 bool password_field::edit_for_key(const QKeyEvent& key) {
     const bool ltr = text_direction() == Qt::LeftToRight;
     const int next = cursorMoveStyle() == Qt::VisualMoveStyle || ltr ? 1 : -1;
