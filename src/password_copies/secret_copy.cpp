@@ -17,10 +17,10 @@ namespace {
 // platform stored beside it (Wayland's UTF-8 copy of the text).
 class secret_text final : public QMimeData {
 public:
-    explicit secret_text(const QString& text) {
+    explicit secret_text(QStringView text) {
         // A buffer of its own, so that nothing the field does touches it, and the clipboard's
         // hold on it ends with this object.
-        setText(QString(text.constData(), text.size()));
+        setText(text.toString());
 #ifdef Q_OS_WIN
         // Qt offers a format it has no converter for as the Windows clipboard format of its name.
         const QByteArray zero(4, '\0'); // a DWORD 0
@@ -53,7 +53,7 @@ public:
 
 } // namespace
 
-void copy_secret(const QString& text, QClipboard::Mode mode) {
+void copy_secret(QStringView text, QClipboard::Mode mode) {
     if (!text.isEmpty())
         QGuiApplication::clipboard()->setMimeData(new secret_text(text), mode);
 }

@@ -147,8 +147,11 @@ void password_field::with_selection_hidden(const std::function<void()>& handle) 
 }
 
 void password_field::copy_selection(QClipboard::Mode mode) const {
-    if (mode == QClipboard::Clipboard || QGuiApplication::clipboard()->supportsSelection())
-        copy_secret(selectedText(), mode);
+    // Straight from the field's text: selectedText() would make a copy of a part, freed unwiped.
+    const QString shown = text();
+    if (hasSelectedText() &&
+        (mode == QClipboard::Clipboard || QGuiApplication::clipboard()->supportsSelection()))
+        copy_secret(QStringView(shown).mid(selectionStart(), selectionLength()), mode);
 }
 
 void password_field::cut_selection() {
