@@ -52,61 +52,41 @@ void password_field::keyPressEvent(QKeyEvent* event) {
 
 // What Qt's line edit does (QWidgetLineControl::processKeyEvent, Qt 6.4 to 6.8, in its order) for
 // the keys after which it copies something, through the line edit's public functions; false for
-// every other key, which leaves nothing selected, so that Qt's line edit copies nothing for it.
+// every other key, which leaves nothing selected in an editable field, so that Qt's line edit
+// copies nothing for it.
 // secret_copy_test compares the field with Qt's line edit for every key Qt binds.
 bool password_field::edit_for_key(const QKeyEvent& key) {
     const bool ltr = text_direction() == Qt::LeftToRight;
     const int next = cursorMoveStyle() == Qt::VisualMoveStyle || ltr ? 1 : -1;
     const auto is = [&key](QKeySequence::StandardKey standard) { return key.matches(standard); };
     if (is(QKeySequence::Undo)) {
-        if (!isReadOnly())
-            undo();
+        undo();
     } else if (is(QKeySequence::Redo)) {
-        if (!isReadOnly())
-            redo();
+        redo();
     } else if (is(QKeySequence::SelectAll)) {
         selectAll();
     } else if (is(QKeySequence::Copy)) {
         copy_selection(QClipboard::Clipboard);
-    } else if (is(QKeySequence::Paste)) {
-        return false;
     } else if (is(QKeySequence::Cut)) {
-        if (!isReadOnly())
-            cut_selection();
+        cut_selection();
     } else if (is(QKeySequence::DeleteEndOfLine)) {
-        if (!isReadOnly()) {
-            setSelection(cursorPosition(), static_cast<int>(text().size()));
-            cut_selection();
-        }
-    } else if (is(QKeySequence::MoveToStartOfLine) || is(QKeySequence::MoveToStartOfBlock) ||
-               is(QKeySequence::MoveToEndOfLine) || is(QKeySequence::MoveToEndOfBlock)) {
-        return false;
+        setSelection(cursorPosition(), static_cast<int>(text().size()));
+        cut_selection();
     } else if (is(QKeySequence::SelectStartOfLine) || is(QKeySequence::SelectStartOfBlock)) {
         home(true);
     } else if (is(QKeySequence::SelectEndOfLine) || is(QKeySequence::SelectEndOfBlock)) {
         end(true);
-    } else if (is(QKeySequence::MoveToNextChar)) {
-        return false;
     } else if (is(QKeySequence::SelectNextChar)) {
         cursorForward(true, next);
-    } else if (is(QKeySequence::MoveToPreviousChar)) {
-        return false;
     } else if (is(QKeySequence::SelectPreviousChar)) {
         cursorForward(true, -next);
-    } else if (is(QKeySequence::MoveToNextWord) || is(QKeySequence::MoveToPreviousWord)) {
-        return false;
     } else if (is(QKeySequence::SelectNextWord)) {
         ltr ? cursorWordForward(true) : cursorWordBackward(true);
     } else if (is(QKeySequence::SelectPreviousWord)) {
         ltr ? cursorWordBackward(true) : cursorWordForward(true);
-    } else if (is(QKeySequence::Delete) || is(QKeySequence::DeleteEndOfWord) ||
-               is(QKeySequence::DeleteStartOfWord)) {
-        return false;
     } else if (is(QKeySequence::DeleteCompleteLine)) {
-        if (!isReadOnly()) {
-            setSelection(0, static_cast<int>(text().size()));
-            cut_selection();
-        }
+        setSelection(0, static_cast<int>(text().size()));
+        cut_selection();
     } else {
         return false;
     }

@@ -22,6 +22,8 @@ class QMouseEvent;
 //   histories leave it alone. Qt's line edit would copy unmarked, and the mark must be there from
 //   the first offer, so the field makes those copies itself: for the keys that copy, select or
 //   keep a selection, for the context menu's Cut and Copy, and when a mouse selection ends.
+//   For an editable field, as the program's is: a read-only line edit copies again after keys
+//   that change nothing there.
 class password_field final : public wiping_field {
 public:
     // Shows `password` in place of the field's text, as setText does (the undo history emptied,
