@@ -28,9 +28,17 @@ namespace {
 
 void ignore(QAccessibleEvent*) {}
 
+// The records the history has room for from the start. An edit that outgrows the history's list
+// moves it, and gives the old one back to the allocator as it was, records and all: room made
+// while the history holds nothing keeps a password of up to 500 characters, pasted and then
+// typed over, in one list that is written over at the next press. 16 KiB a field.
+constexpr qsizetype history_room = 1024;
+
 } // namespace
 
 wiping_field::wiping_field() {
+    records_ = history_room;
+    wipe_undo_history();
     // The clipboard lets a copy go when something else is copied, here or in another program.
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
             [this] { wipe_let_go_by_others(); });

@@ -20,7 +20,8 @@ class QPaintEvent;
 //   password pasted into the field, or typed over, whole, and backwards as it was removed), in a
 //   list that setting the text empties but never clears. forget_edits() writes as many harmless
 //   records over it as it may hold (counted as the user edits) and empties it, with the text,
-//   the cursor and the selection as they were, and no signal or screen reader told.
+//   the cursor and the selection as they were, and no signal or screen reader told. The list
+//   is made large from the start, since one it outgrows is let go unwiped.
 // - Qt 6.8's line edit also builds a copy of its text in every paint, to measure it, and frees it
 //   at once: it is written over as the paint ends, whole up to about 500 characters.
 // For fields without an input mask or a validator, as the program's are.

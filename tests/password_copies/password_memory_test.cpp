@@ -133,16 +133,24 @@ private Q_SLOTS:
     }
 
     // A password edited away, in either field, stays in that field's undo history (one record a
-    // character) until the next press.
+    // character) until the next press. A long one outgrows the history's first lists.
     void aPasswordEditedAwayIsGoneAtTheNextPress_data() {
         QTest::addColumn<QString>("edit");
-        QTest::newRow("pasted into the length field, the length typed over it") << u"paste"_s;
-        QTest::newRow("typed over in the output field") << u"type over"_s;
-        QTest::newRow("removed a character at a time") << u"backspace"_s;
+        QTest::addColumn<int>("size");
+        for (const int size : {int{length}, 250}) {
+            QTest::addRow("%d characters pasted into the length field, the length typed over it",
+                          size)
+                << u"paste"_s << size;
+            QTest::addRow("%d characters typed over in the output field", size)
+                << u"type over"_s << size;
+        }
+        QTest::newRow("removed a character at a time") << u"backspace"_s << int{length};
     }
 
     void aPasswordEditedAwayIsGoneAtTheNextPress() {
         QFETCH(QString, edit);
+        QFETCH(int, size);
+        ui.length_entry->setText(QString::number(size));
         press();
         if (edit == u"paste"_s) {
             QTest::keyClick(ui.password_entry, Qt::Key_A, Qt::ControlModifier);
@@ -151,7 +159,7 @@ private Q_SLOTS:
             QTest::keyClick(ui.length_entry, Qt::Key_V, Qt::ControlModifier);
             QVERIFY(is_password_number(ui.length_entry->text(), made));
             QTest::keyClick(ui.length_entry, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(ui.length_entry, QString::number(length));
+            QTest::keyClicks(ui.length_entry, QString::number(size));
             QGuiApplication::clipboard()->setText(u"something else"_s);
         } else if (edit == u"type over"_s) {
             QTest::keyClick(ui.password_entry, Qt::Key_A, Qt::ControlModifier);
@@ -159,12 +167,12 @@ private Q_SLOTS:
             QCOMPARE(ui.password_entry->text(), u"abc"_s);
         } else {
             QTest::keyClick(ui.password_entry, Qt::Key_End);
-            for (std::size_t i = 0; i < length; ++i)
+            for (int i = 0; i < size; ++i)
                 QTest::keyClick(ui.password_entry, Qt::Key_Backspace);
             QCOMPARE(ui.password_entry->text(), QString());
         }
         press();
-        QCOMPARE(ui.length_entry->text(), QString::number(length));
+        QCOMPARE(ui.length_entry->text(), QString::number(size));
         QCOMPARE(passwords_in_memory(), std::set<int>{made});
     }
 
