@@ -93,12 +93,20 @@ bool wiping_field::event(QEvent* event) {
 void wiping_field::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
     // The paint measured a copy of the text that it built (text() + the input method's preedit,
-    // through QStringBuilder in Qt 6.8) and freed. A text of the same size, made now, gets the
-    // block just given back while glibc's per-thread cache holds it (up to about 500
-    // characters), and is wiped; a larger block the allocator may have merged with free
+    // through QStringBuilder in Qt 6.8) and freed. Texts of the same size, made now, get the
+    // block just given back, and are wiped. glibc's per-thread cache (blocks up to about 500
+    // characters) hands back the last block of a size it was given, and keeps 7 of a size: one
+    // given while it holds 7 goes to the allocator's bins, which the 8th text of the size takes
+    // from. A larger block goes to the bins at once, where the allocator may merge it with free
     // neighbours, and part of it stays. Where Qt made no copy (Qt 6.4), it is a block of its own.
-    QString same_size(text().size(), Qt::Uninitialized);
-    wipe(std::span(same_size.data(), static_cast<std::size_t>(same_size.size())));
+    constexpr qsizetype cached_characters = 500;
+    constexpr int cached_blocks = 7;
+    const qsizetype size = text().size();
+    std::vector<QString> same_size(size <= cached_characters ? cached_blocks + 1 : 1);
+    for (QString& each : same_size) {
+        each = QString(size, Qt::Uninitialized);
+        wipe(std::span(each.data(), static_cast<std::size_t>(each.size())));
+    }
 }
 
 void wiping_field::count_records(qsizetype new_size) {
