@@ -17,10 +17,19 @@ tagged() { # tag
     grep -l -s -z -x -F "RUN_TAG=$1" /proc/[0-9]*/environ 2>/dev/null |
         sed 's|/proc/\([0-9]*\)/environ|\1|' || true
 }
+# Ends them, and waits until they are gone (a zombie's environment is empty), so that nothing one
+# writes as it ends (CopyQ saves its settings) lands after the caller has removed its folder.
+# One still there after 10 s is killed.
 kill_tagged() { # tag
-    local pids
+    local pids tries
     pids=$(tagged "$1")
-    [[ -z $pids ]] || kill $pids 2>/dev/null || true
+    [[ -n $pids ]] || return 0
+    kill $pids 2>/dev/null || true
+    for ((tries = 0; tries < 100; tries++)); do
+        [[ -n $(tagged "$1") ]] || return 0
+        sleep 0.1
+    done
+    kill -KILL $(tagged "$1") 2>/dev/null || true
 }
 
 # Waits for the window with this title (find_window), within 30 s and while the program runs.
