@@ -1,0 +1,103 @@
+#include "own_memory.hpp"
+#include "password_search.hpp"
+
+#include "generator/alphabet.hpp"
+
+#include <gtest/gtest.h>
+#include <dbus/dbus.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// A message sent through libdbus holds, once libdbus lets it go, none of the text it carried, in
+// the body libdbus keeps for reuse. The messages are sent on a connection that never gets past
+// authentication, so each stays queued until the connection is closed, which lets it go; the
+// text never leaves the process.
+
+namespace {
+
+constexpr std::size_t text_length = 5000;
+
+// The text's i-th character, from the alphabet; kept masked, as password_search looks for it.
+std::u16string masked_text() {
+    std::u16string masked(text_length, u'\0');
+    for (std::size_t i = 0; i < masked.size(); ++i)
+        masked[i] =
+            static_cast<char16_t>(simvol[(i * 7 + i / 70) % simvol.size()] ^ password_search::mask);
+    return masked;
+}
+
+struct connection_closer {
+    void operator()(DBusConnection* connection) const {
+        dbus_connection_close(connection);
+        dbus_connection_unref(connection);
+    }
+};
+using connection_ptr = std::unique_ptr<DBusConnection, connection_closer>;
+
+struct server_closer {
+    void operator()(DBusServer* server) const {
+        dbus_server_disconnect(server);
+        dbus_server_unref(server);
+    }
+};
+
+class SentMessageWipe : public testing::Test {
+protected:
+    void SetUp() override {
+        DBusError error;
+        dbus_error_init(&error);
+        // An abstract socket: nothing is made in the file system.
+        const std::string address =
+            "unix:abstract=sent-message-wipe-test-" + std::to_string(getpid());
+        server_.reset(dbus_server_listen(address.c_str(), &error));
+        ASSERT_NE(server_, nullptr) << error.message;
+        connection_.reset(dbus_connection_open_private(address.c_str(), &error));
+        ASSERT_NE(connection_, nullptr) << error.message;
+    }
+
+    // Sends a signal whose arguments are the text and a number, as an announcement's are, and
+    // lets libdbus let it go.
+    void send_text() {
+        DBusMessage* message = dbus_message_new_signal("/", "org.example.Test", "Text");
+        ASSERT_NE(message, nullptr);
+        {
+            std::string text(text_length, '\0');
+            const std::u16string masked = masked_text();
+            for (std::size_t i = 0; i < text.size(); ++i)
+                text[i] = static_cast<char>(masked[i] ^ password_search::mask);
+            const char* chars = text.c_str();
+            const dbus_int32_t number = 1;
+            ASSERT_TRUE(dbus_message_append_args(message, DBUS_TYPE_STRING, &chars, DBUS_TYPE_INT32,
+                                                 &number, DBUS_TYPE_INVALID));
+            std::fill(text.begin(), text.end(), '\0');
+        }
+        ASSERT_TRUE(dbus_connection_send(connection_.get(), message, nullptr));
+        dbus_message_unref(message);
+        connection_.reset(); // its queue lets the message go
+    }
+
+    bool text_in_memory() const {
+        for (const auto block : own_writable_memory())
+            if (!search_.find_in(block, reinterpret_cast<std::uintptr_t>(block.data())).empty())
+                return true;
+        return false;
+    }
+
+    // Made first, so that none of its buffers takes a block the message lets go.
+    const password_search search_{{masked_text()}};
+
+    std::unique_ptr<DBusServer, server_closer> server_;
+    connection_ptr connection_;
+};
+
+} // namespace
+
+// libdbus keeps the message for reuse, its body as it was, but for its strings.
+TEST_F(SentMessageWipe, TheTextIsGoneOnceTheMessageIsLetGo) {
+    send_text();
+    EXPECT_FALSE(text_in_memory());
+}
