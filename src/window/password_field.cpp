@@ -33,12 +33,12 @@ void password_field::contextMenuEvent(QContextMenuEvent* event) {
 
 void password_field::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
-    if (key == Qt::Key_Direction_L || key == Qt::Key_Direction_R ||
-        ((event->modifiers() & Qt::ControlModifier) &&
-         (key == Qt::Key_Up || key == Qt::Key_Down))) {
+    const bool direction = key == Qt::Key_Direction_L || key == Qt::Key_Direction_R;
+    if (direction || ((event->modifiers() & Qt::ControlModifier) &&
+                      (key == Qt::Key_Up || key == Qt::Key_Down))) {
         // Keys Qt's line edit acts on whatever is selected (the direction it moves the cursor
         // in; its completer, which this field has not), and then copies the selection.
-        if (key == Qt::Key_Direction_L || key == Qt::Key_Direction_R)
+        if (direction)
             typed_direction_ = key == Qt::Key_Direction_L ? Qt::LeftToRight : Qt::RightToLeft;
         with_selection_hidden([this, event] { wiping_field::keyPressEvent(event); });
     } else if (!edit_for_key(*event)) {

@@ -2,15 +2,16 @@
 #include "password_search.hpp"
 
 #include "generator/alphabet.hpp"
+#include "generator/wipe.hpp"
 
 #include <gtest/gtest.h>
 #include <dbus/dbus.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 // A message sent through libdbus holds, once libdbus lets it go, none of the text it carried, in
@@ -83,15 +84,15 @@ protected:
             const dbus_int32_t number = 1;
             ASSERT_TRUE(dbus_message_append_args(message, DBUS_TYPE_STRING, &chars, DBUS_TYPE_INT32,
                                                  &number, DBUS_TYPE_INVALID));
-            std::fill(text.begin(), text.end(), '\0');
+            wipe(std::span(text.data(), text.size()));
         }
         ASSERT_TRUE(dbus_connection_send(connection_.get(), message, nullptr));
         dbus_message_unref(message);
         connection_.reset(); // its queue lets the message go
     }
 
-    // Whether the text stands anywhere but in this thread's stack, where building it leaves
-    // pieces of it (Debian 13's compiler does); a kept body is in the heap.
+    // Whether the text stands anywhere but in this thread's stack, where building and sending
+    // it leave pieces of it (seen in Debian 13); a kept body is in the heap.
     bool text_in_memory() const {
         const char here = 0;
         for (const auto block : own_writable_memory()) {
