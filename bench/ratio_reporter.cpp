@@ -4,6 +4,20 @@
 #include <cstdio>
 #include <utility>
 
+namespace {
+
+// Whether a run has a time to report: Google Benchmark 1.8 replaced a run's error_occurred by
+// skipped (an error, or a skip the benchmark asked for).
+template <class run_result>
+bool has_time(const run_result& run) {
+    if constexpr (requires { run.skipped; })
+        return !run.skipped;
+    else
+        return !run.error_occurred;
+}
+
+} // namespace
+
 ratio_reporter::ratio_reporter(std::string measured, std::string baseline)
     : measured_(std::move(measured))
     , baseline_(std::move(baseline)) {}
@@ -11,7 +25,7 @@ ratio_reporter::ratio_reporter(std::string measured, std::string baseline)
 void ratio_reporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-        if (run.error_occurred)
+        if (!has_time(run))
             continue;
         const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
         if (run.run_type == Run::RT_Aggregate && !median)
