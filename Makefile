@@ -35,9 +35,13 @@ screen-reader-run:
 	    --target password-generator close_window
 	ctest --preset debug -R '^screen_reader_run$$'
 
+# Each Google Benchmark figure is measured BENCH_REPETITIONS times, and the start-up RUNS times
+# (15); CI's short run takes 1 and 3, which shows that every benchmark runs.
+BENCH_REPETITIONS ?= 10
 bench:
 	$(deps) bench
-	$(call build,bench)
+	$(call configure,bench) -DBENCH_REPETITIONS=$(BENCH_REPETITIONS) && \
+	cmake --build --preset bench -j $(JOBS)
 	cmake --build --preset bench --target bench
 
 # The length reading under libFuzzer for FUZZ_SECONDS. New inputs go to a scratch folder, so
