@@ -67,8 +67,9 @@ function libdbus(const char* name) {
     if (found == nullptr)
         found = dlsym(RTLD_NEXT, name);
     if (found == nullptr) {
-        for (const char* part : {"password-generator: no ", name, " found in libdbus\n"})
+        for (const char* part : {"password-generator: no ", name, " found in libdbus\n"}) {
             [[maybe_unused]] const auto written = write(STDERR_FILENO, part, strlen(part));
+        }
         std::abort();
     }
     return reinterpret_cast<function>(found);

@@ -15,7 +15,7 @@ bool has_user_bus(const char* runtime_dir) {
     if (runtime_dir == nullptr || *runtime_dir == '\0')
         return false;
     const std::string bus = std::string(runtime_dir) + "/bus";
-    struct stat status {};
+    struct stat status = {};
     return stat(bus.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_uid == getuid();
 }
 

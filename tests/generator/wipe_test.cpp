@@ -16,7 +16,10 @@ TEST(Wipe, ZeroesExactlyTheGivenBytes) {
 
 TEST(Wipe, WipesOnEveryWayOutOfTheScope) {
     std::array<char16_t, 4> returned{u'a', u'b', u'c', u'd'};
-    { const wipe_on_exit wiped{std::span(returned)}; }
+    {
+        const wipe_on_exit wiped{std::span(returned)};
+        EXPECT_EQ(returned[0], u'a'); // not before the scope ends
+    }
     EXPECT_EQ(returned, (std::array<char16_t, 4>{}));
 
     std::array<std::uint64_t, 2> thrown{1, 2};

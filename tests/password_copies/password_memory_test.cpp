@@ -74,6 +74,12 @@ std::set<int> passwords_in_memory(const password_search& search = search_for_mad
     return found;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool under_address_sanitizer = true;
+#else
+constexpr bool under_address_sanitizer = false;
+#endif
+
 void make_password(std::span<char16_t> out) {
     ++made;
     made_lengths.push_back(out.size());
@@ -98,10 +104,9 @@ class PasswordMemoryTest : public widget_test {
 
 private Q_SLOTS:
     void initTestCase() {
-#if defined(__SANITIZE_ADDRESS__)
         // Its quarantine keeps freed memory from reuse, and its shadow is terabytes to read.
-        QSKIP("AddressSanitizer changes what memory holds; run without it");
-#endif
+        if (under_address_sanitizer)
+            QSKIP("AddressSanitizer changes what memory holds; run without it");
     }
 
     void init() {
@@ -109,9 +114,7 @@ private Q_SLOTS:
         ui.length_entry->setText(QString::number(length));
     }
 
-    void cleanup() {
-        window.reset();
-    }
+    void cleanup() { window.reset(); }
 
     // At one length each password may take its predecessor's blocks; at lengths in turn, the
     // blocks of each size are left as they were until a password of that size comes again.

@@ -241,7 +241,8 @@ private Q_SLOTS:
         QFETCH(bool, real_call);
         if (real_call) {
 #if defined(HAVE_GETRANDOM_SCRIPT)
-            getrandom_script() = {{ EIO, 0 }}; // the generator's one call for 20 characters
+            // The generator's one call for 20 characters fails.
+            getrandom_script().assign(1, getrandom_step{EIO, 0});
 #elif defined(HAVE_BCRYPT_SCRIPT)
             bcrypt_script() = {static_cast<long>(STATUS_INVALID_PARAMETER)};
 #else

@@ -32,9 +32,7 @@ bool next_event(int type, XEvent& event) {
             if (event.type == type)
                 return true;
         }
-        struct timespec pause {
-            0, 10'000'000
-        };
+        const timespec pause{0, 10'000'000};
         nanosleep(&pause, nullptr);
     }
     return false;

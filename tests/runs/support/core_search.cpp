@@ -68,7 +68,7 @@ std::vector<std::u16string> passwords_of(std::uint64_t seed,
 std::set<int> found_in_core(const char* path, const password_search& search, int newest,
                             bool utf8_let_pass) {
     const int fd = open(path, O_RDONLY);
-    struct stat status {};
+    struct stat status = {};
     if (fd < 0 || fstat(fd, &status) != 0) {
         std::perror(path);
         std::exit(2);
