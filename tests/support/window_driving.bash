@@ -32,6 +32,16 @@ kill_tagged() { # tag
     kill -KILL $(tagged "$1") 2>/dev/null || true
 }
 
+# Adds the sanitizers' options to the array named NAME, for a program started with env -i: a
+# sanitized build's leak check needs its suppressions.
+add_sanitizer_options() { # name
+    local -n options=$1
+    local name
+    for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+        [[ -z ${!name:-} ]] || options+=("$name=${!name}")
+    done
+}
+
 # Waits for the window with this title (find_window), within 30 s and while the program runs.
 wait_for_window() { # title
     local id tries
