@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmapCache>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -22,8 +23,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // Resident memory once the allocator has handed back what it holds free, so that heap it merely
-// keeps after a long password is not taken for memory the presses kept.
+// keeps after a long password is not taken for memory the presses kept; and once Qt's pixmap
+// cache is emptied, which Qt 6.8's style fills over the first few thousand presses up to the
+// cache's limit (its keys hold each palette's cache key): bounded, and Qt's own.
 long resident_kib() {
+    QPixmapCache::clear();
     malloc_trim(0);
     std::ifstream statm("/proc/self/statm");
     long size = 0;
