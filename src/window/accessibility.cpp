@@ -2,6 +2,8 @@
 
 #include "text_pieces.hpp"
 
+#include "password_copies/wiping_field.hpp"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLineEdit>
@@ -50,7 +52,7 @@ public:
 
     void setText(QAccessible::Text type, const QString& text) override {
         if (type == QAccessible::Value)
-            field()->setText(text);
+            set_field_text(text);
         else
             QAccessibleWidget::setText(type, text);
     }
@@ -156,17 +158,25 @@ public:
     }
 
     void deleteText(int start, int end) override {
-        field()->setText(field()->text().remove(start, end - start));
+        set_field_text(field()->text().remove(start, end - start));
     }
     void insertText(int offset, const QString& text) override {
-        field()->setText(field()->text().insert(offset, text));
+        set_field_text(field()->text().insert(offset, text));
     }
     void replaceText(int start, int end, const QString& text) override {
-        field()->setText(field()->text().replace(start, end - start, text));
+        set_field_text(field()->text().replace(start, end - start, text));
     }
 
 private:
     QLineEdit* field() const { return static_cast<QLineEdit*>(object()); }
+    // A screen reader's edit sets the text as setText does; a field that wipes what it lets go
+    // wipes the text it replaces.
+    void set_field_text(const QString& text) {
+        if (auto* wiping = dynamic_cast<wiping_field*>(field()))
+            wiping->replace_text(text);
+        else
+            field()->setText(text);
+    }
     QString piece_text(int offset, QAccessible::TextBoundaryType boundary, piece_place place,
                        int* start, int* end) const {
         const QString text = field()->text();

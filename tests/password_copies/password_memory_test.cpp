@@ -4,6 +4,7 @@
 #include "scripted_stream.hpp"
 #include "widget_test.hpp"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLibraryInfo>
@@ -141,7 +142,8 @@ private Q_SLOTS:
     }
 
     // A password edited away, in either field, stays in that field's undo history (one record a
-    // character) until the next press. A long one outgrows the history's first lists.
+    // character) until the next press. A long one outgrows the history's first lists. A screen
+    // reader may edit and set the text too.
     void aPasswordEditedAwayIsGoneAtTheNextPress_data() {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<int>("size");
@@ -151,6 +153,8 @@ private Q_SLOTS:
                 << u"paste"_s << size;
             QTest::addRow("%d characters typed over in the output field", size)
                 << u"type over"_s << size;
+            QTest::addRow("%d characters edited and set by a screen reader", size)
+                << u"screen reader"_s << size;
         }
         QTest::newRow("removed a character at a time") << u"backspace"_s << int{length};
     }
@@ -169,6 +173,15 @@ private Q_SLOTS:
             QTest::keyClick(ui.length_entry, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(ui.length_entry, QString::number(size));
             QGuiApplication::clipboard()->setText(u"something else"_s);
+        } else if (edit == u"screen reader"_s) {
+            QAccessibleInterface* field = QAccessible::queryAccessibleInterface(ui.password_entry);
+            QAccessibleEditableTextInterface* editable = field->editableTextInterface();
+            editable->insertText(size / 2, u"xyz"_s);
+            editable->replaceText(1, 5, u"ab"_s);
+            editable->deleteText(0, 3);
+            QCOMPARE(ui.password_entry->text().size(), size + 3 - 4 + 2 - 3);
+            field->setText(QAccessible::Value, u"abc"_s);
+            QCOMPARE(ui.password_entry->text(), u"abc"_s);
         } else if (edit == u"type over"_s) {
             QTest::keyClick(ui.password_entry, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(ui.password_entry, u"abc"_s);
