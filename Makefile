@@ -98,7 +98,8 @@ check-package:
 	scripts/check-package build/password-generator_*_amd64.deb build/bin/close_window \
 	    build/tests/runs/support/libscripted_getrandom.so build/bin/core_search build/bin/screen_reader
 
-# One .clang-format for the whole tree.
+# One .clang-format for the whole tree; format-check also checks that every path of the
+# repository named in it exists.
 FORMAT_FILES = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.hpp')
 format:
 	$(deps) format
@@ -106,6 +107,7 @@ format:
 format-check:
 	$(deps) format
 	clang-format --dry-run --Werror $(FORMAT_FILES)
+	scripts/check-paths
 
 # Windows x86-64: cross-built with MinGW-w64 against a Qt built from Debian's source of the same
 # Qt as the Linux build's (scripts/build-windows-qt: once, then from its cache outside the tree),

@@ -17,6 +17,6 @@ std::unique_ptr<QApplication> start_application(int& argc, char** argv);
 // after the main thread has prepared a read on its behalf, it stops without cancelling that
 // read, and the frame-queue thread then waits in wl_display_read_events for a reader that will
 // never read, while ~QWaylandDisplay waits for that thread. Nothing is left to save or clean up
-// by then, so the process simply ends. This can go once Debian's Qt ends cleanly: tests/wayland_run
-// closes the window 20 times with every core busy.
+// by then, so the process simply ends. This can go once Debian's Qt ends cleanly:
+// tests/runs/wayland_run closes the window 20 times with every core busy.
 int end_application(std::unique_ptr<QApplication> app, int status);

@@ -2,7 +2,7 @@
 # windows_run (the unzipped ZIP) and windows_installer_run (the installed MSI). Sourced after
 # x_driver.bash and wine_sandbox.bash; the caller sets `me` (its name, for what it says), `work`
 # (its scratch folder), `tag` (the tag of the program's processes) and `probe`
-# (tests/windows/support/window_probe.exe), and defines fail MESSAGE.
+# (window_probe.exe, built from tests/windows/support/window_probe.cpp), and defines fail MESSAGE.
 
 # A fresh Wine prefix in $work, set up as a Windows desktop looks: Wine has no Arial, so
 # Liberation Sans, made to Arial's metrics, stands in for it; Wine's own Tahoma (fonts-wine), the
