@@ -14,7 +14,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Mime data that wipes what it holds when the clipboard deletes it: the text, and what the
-// platform stored beside it (Wayland's UTF-8 copy of the text).
+// platform stored beside it (Wayland's UTF-8 copy of the text; Qt 6.4.2 and 6.8.2,
+// docs/reliances.md).
 class secret_text final : public QMimeData {
 public:
     explicit secret_text(QStringView text) {

@@ -6,7 +6,8 @@
 // D-Bus module sends every message through one of them) and give each message a data slot, whose
 // free function libdbus calls as the message's last reference goes, before it caches or frees
 // it; that function wipes every string of the body. They change nothing else: libdbus, and the
-// allocator under it, are called as they would be.
+// allocator under it, are called as they would be. (libdbus 1.14 and 1.16 with Qt 6.4.2 and
+// 6.8.2: docs/reliances.md.)
 #include <dbus/dbus.h>
 #include <dlfcn.h>
 #include <string.h>

@@ -8,9 +8,9 @@
 #include <functional>
 #include <span>
 
-// This relies on how Qt's line edit keeps its text (QWidgetLineControl, Qt 6.4 and its
-// predecessors; password_memory_test checks it against the Qt in use, and the real program's
-// memory is searched in CI):
+// This relies on how Qt's line edit keeps its text and on QString's holder count
+// (QWidgetLineControl, QArrayData; checked on Qt 6.4.2 and 6.8.2, docs/reliances.md, where the
+// tests that fail when it breaks are named):
 // - text() returns the field's own buffer, shared, not a copy, and setText keeps the QString
 //   it is given, shared, as that buffer;
 // - displayText() returns the buffer the text layout is drawn from: the one copy of the text Qt

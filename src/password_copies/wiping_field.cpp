@@ -15,14 +15,14 @@
 #include <span>
 #include <utility>
 
-// The undo history's wipe relies on how Qt's line edit keeps it (QWidgetLineControl, Qt 6.4 to
-// 6.8; password_memory_test checks it against the Qt in use, and the real program's memory is
-// searched in CI): a std::vector of one record per character inserted or removed, with a record
-// more for a selection and for a separator; setText clears it, which keeps its capacity and
-// contents, and an insertion appends one record a character. So the records of an insertion
-// made after the history was emptied are written over the old ones from the first on; once as
-// many are written as the history may have held, none of the old is left, and if the vector
-// grows meanwhile, what it gives back is already written over.
+// The undo history's wipe relies on how Qt's line edit keeps it (QWidgetLineControl; checked on
+// Qt 6.4.2 and 6.8.2, docs/reliances.md, with the tests that fail when it breaks): a std::vector of
+// one record per character inserted or removed, with a record more for a selection and for a
+// separator; setText clears it, which keeps its capacity and contents, and an insertion appends one
+// record a character. So the records of an insertion made after the history was emptied are written
+// over the old ones from the first on; once as many are written as the history may have held, none
+// of the old is left, and if the vector grows meanwhile, what it gives back is already written
+// over.
 
 namespace {
 
@@ -93,12 +93,13 @@ bool wiping_field::event(QEvent* event) {
 void wiping_field::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
     // The paint measured a copy of the text that it built (text() + the input method's preedit,
-    // through QStringBuilder in Qt 6.8) and freed. Texts of the same size, made now, get the
-    // block just given back, and are wiped. glibc's per-thread cache (blocks up to about 500
-    // characters) hands back the last block of a size it was given, and keeps 7 of a size: one
-    // given while it holds 7 goes to the allocator's bins, which the 8th text of the size takes
-    // from. A larger block goes to the bins at once, where the allocator may merge it with free
-    // neighbours, and part of it stays. Where Qt made no copy (Qt 6.4), it is a block of its own.
+    // through QStringBuilder in Qt 6.8; docs/reliances.md) and freed. Texts of the same size, made
+    // now, get the block just given back, and are wiped. glibc's per-thread cache (blocks up to
+    // about 500 characters) hands back the last block of a size it was given, and keeps 7 of a
+    // size: one given while it holds 7 goes to the allocator's bins, which the 8th text of the size
+    // takes from. A larger block goes to the bins at once, where the allocator may merge it with
+    // free neighbours, and part of it stays. Where Qt made no copy (Qt 6.4), it is a block of its
+    // own.
     constexpr qsizetype cached_characters = 500;
     constexpr int cached_blocks = 7;
     const qsizetype size = text().size();

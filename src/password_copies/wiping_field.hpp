@@ -24,6 +24,7 @@ class QPaintEvent;
 //   is made large from the start, since one it outgrows is let go unwiped.
 // - Qt 6.8's line edit also builds a copy of its text in every paint, to measure it, and frees it
 //   at once: it is written over as the paint ends, whole up to about 500 characters.
+// What this relies on inside Qt and glibc is listed, with its tests, in docs/reliances.md.
 // For fields without an input mask or a validator, as the program's are.
 class wiping_field : public QLineEdit {
 public:

@@ -10,7 +10,7 @@
 namespace {
 
 // libdbus's own test for the bus of a user's session at $XDG_RUNTIME_DIR/bus: a socket of the
-// user's own.
+// user's own (libdbus 1.14 and 1.16: docs/reliances.md).
 bool has_user_bus(const char* runtime_dir) {
     if (runtime_dir == nullptr || *runtime_dir == '\0')
         return false;

@@ -20,7 +20,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A line edit as Qt presents it (libQt6Widgets does not export its own class for it), but for two
+// A line edit as Qt presents it (libQt6Widgets does not export its own class for it; checked on
+// Qt 6.4.2 and 6.8.2, docs/reliances.md), but for two
 // kinds of question. Which attributes hold at an offset: Qt answers with an empty run there, and
 // Orca, which reads a line run by run, then reads the text one character short; a line edit's
 // text is plain, so one run covers all of it. And which piece of text (character, word, sentence,

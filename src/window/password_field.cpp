@@ -17,7 +17,7 @@ void password_field::show_password(const QString& password) {
 void password_field::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     // Its Cut and Copy are told by their connections to the line edit's slots (made by name in
-    // Qt 6.4, by member pointer in later Qt), and made this field's.
+    // Qt 6.4.2, by member pointer in 6.8.2; docs/reliances.md), and made this field's.
     for (QAction* action : menu->actions()) {
         if (disconnect(action, &QAction::triggered, this, &QLineEdit::copy) ||
             disconnect(action, SIGNAL(triggered()), this, SLOT(copy())))
@@ -50,7 +50,8 @@ void password_field::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-// What Qt's line edit does (QWidgetLineControl::processKeyEvent, Qt 6.4 to 6.8, in its order) for
+// What Qt's line edit does (QWidgetLineControl::processKeyEvent, in its order; checked on Qt
+// 6.4.2 and 6.8.2, docs/reliances.md) for
 // the keys after which it copies something, through the line edit's public functions; false for
 // every other key, which leaves nothing selected in an editable field, so that Qt's line edit
 // copies nothing for it.

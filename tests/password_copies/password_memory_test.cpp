@@ -122,9 +122,12 @@ private Q_SLOTS:
     void aPasswordIsGoneOnceTheNextIsShown_data() {
         QTest::addColumn<QList<int>>("lengths");
         QTest::newRow("one length") << QList<int>(40, int{length});
-        // Qt 6.5 and later copy the text in every paint, which the field wipes whole only while
-        // glibc's per-thread cache holds the block (up to about 500 characters).
-        const int longest = QLibraryInfo::version() < QVersionNumber(6, 5) ? 5000 : 400;
+        // A Qt that copies the text in every paint (docs/reliances.md): the field wipes that
+        // copy whole only while glibc's per-thread cache holds the block (up to about 500
+        // characters).
+        const bool paint_copies = QLibraryInfo::version() >=
+                                  QVersionNumber::fromString(QStringLiteral(QT_PAINT_COPY_FROM));
+        const int longest = paint_copies ? 400 : 5000;
         QList<int> in_turn;
         for (int round = 0; round < 4; ++round)
             in_turn << 32 << 12 << 100 << longest;
