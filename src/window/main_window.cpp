@@ -1,6 +1,7 @@
 #include "main_window.hpp"
 
 #include "accessibility.hpp"
+#include "generate_command.hpp"
 #include "password_copies/wiping_field.hpp"
 #include "password_field.hpp"
 
