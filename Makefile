@@ -68,6 +68,8 @@ memcheck:
 	    build-debug/bin/generator_tests --gtest_brief=1
 	valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
 	    build-debug/bin/system_random_tests --gtest_brief=1
+	valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+	    build-debug/bin/wipe_tests --gtest_brief=1
 
 # SOAK_PRESSES presses of the button, every result checked, memory growth bounded.
 SOAK_PRESSES ?= 100000

@@ -3,7 +3,7 @@
 #include "alphabet.hpp"
 #include "digit_packing.hpp"
 #include "system_random.hpp"
-#include "wipe.hpp"
+#include "wipe/wipe.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "shown_text_wipe.hpp"
 
-#include "generator/wipe.hpp"
+#include "wipe/wipe.hpp"
 
 #include <QLineEdit>
 

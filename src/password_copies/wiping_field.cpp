@@ -1,7 +1,7 @@
 #include "wiping_field.hpp"
 
-#include "generator/wipe.hpp"
 #include "shown_text_wipe.hpp"
+#include "wipe/wipe.hpp"
 
 #include <QAccessible>
 #include <QClipboard>

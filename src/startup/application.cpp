@@ -1,8 +1,8 @@
 #include "application.hpp"
 
-#include "process_protection.hpp"
+#include "process_setup/process_protection.hpp"
+#include "process_setup/toolkit_environment.hpp"
 #include "quiet_messages.hpp"
-#include "toolkit_environment.hpp"
 #include "toolkit_translation.hpp"
 
 #include <cstdio>

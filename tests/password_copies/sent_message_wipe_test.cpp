@@ -2,7 +2,7 @@
 #include "password_search.hpp"
 
 #include "generator/alphabet.hpp"
-#include "generator/wipe.hpp"
+#include "wipe/wipe.hpp"
 
 #include <gtest/gtest.h>
 #include <dbus/dbus.h>

@@ -1,4 +1,4 @@
-#include "startup/toolkit_environment.hpp"
+#include "process_setup/toolkit_environment.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "generator/wipe.hpp"
+#include "wipe/wipe.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "startup/process_protection.hpp"
+#include "process_setup/process_protection.hpp"
 
 #include <gtest/gtest.h>
 
