@@ -16,7 +16,7 @@ endif
 
 .PHONY: run test screen-reader-run bench fuzz sanitize memcheck soak package check-package \
         windows-test windows-package windows-installer windows-check-package \
-        windows-check-installer release release-packages format format-check clean
+        windows-check-installer windows-build windows-build-only release release-packages format format-check clean
 
 run:
 	$(deps) run
@@ -111,30 +111,41 @@ format-check:
 	clang-format --dry-run --Werror $(FORMAT_FILES)
 	scripts/check-paths
 
-# Windows x86-64: cross-built with MinGW-w64 against a Qt built from Debian's source of the same
-# Qt as the Linux build's (scripts/build-windows-qt: once, then from its cache outside the tree),
-# run under Wine. windows-test runs the test suite there; windows-package writes the portable
-# ZIP and windows-installer the MSI, both from one folder laid out by the install rules;
+# Windows x86-64: cross-built with MinGW-w64 against a Qt built from Debian 13's source of Qt 6.8
+# (scripts/build-windows-qt: once, then from its cache outside the tree), run under Wine. Every
+# Windows file is made through scripts/windows-build-env: on Debian 13 directly, elsewhere in a
+# Debian 13 root, so that each host makes the same bytes; the tests run under this system's Wine.
+# windows-test runs the test suite there; windows-package writes the portable ZIP and
+# windows-installer the MSI, both from one folder laid out by the install rules;
 # windows-check-package runs the unzipped ZIP, and windows-check-installer installs, upgrades,
-# repairs and removes the MSI, each in a fresh Wine prefix.
+# repairs and removes the MSI, each in a fresh Wine prefix. windows-build (through
+# windows-build-env) builds Qt for Windows and the program with its tests, and windows-build-only
+# (BUILD_TESTING=OFF) the program alone with what goes beside it.
 # A build folder made with another Qt (an earlier cache entry) is made anew.
+in_windows_env = scripts/windows-build-env
 windows_qt = $(deps) $(1) && qt=$$(scripts/build-windows-qt) && \
 	export PASSWORD_GENERATOR_WINDOWS_QT="$$qt" && \
 	{ grep -qsxF "PASSWORD_GENERATOR_WINDOWS_QT_PREFIX:INTERNAL=$$qt" build-windows/CMakeCache.txt || \
 	  rm -rf build-windows; }
-windows_build = $(call windows_qt,windows) && $(call build,windows)
+windows_build = $(deps) windows && $(in_windows_env) $(MAKE) windows-build JOBS=$(JOBS)
 windows_name = build-windows/password-generator-$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' \
 	build-windows/CMakeCache.txt)-win64
+windows-build:
+	$(call windows_qt,windows-build) && $(call configure,windows) -DBUILD_TESTING=ON && \
+	cmake --build --preset windows -j $(JOBS)
+windows-build-only:
+	$(call windows_qt,windows-build) && $(call configure,windows) -DBUILD_TESTING=OFF && \
+	cmake --build --preset windows -j $(JOBS) --target password-generator windows_runtime
 windows-test:
 	$(windows_build) && ctest --preset windows
 windows-package:
-	$(windows_build) && scripts/windows-package build-windows build-windows zip
+	$(windows_build) && $(in_windows_env) scripts/windows-package build-windows build-windows zip
 windows-installer:
-	$(windows_build) && scripts/windows-package build-windows build-windows msi
+	$(windows_build) && $(in_windows_env) scripts/windows-package build-windows build-windows msi
 windows-check-package: windows-package
 	tests/windows/windows_run $(windows_name).zip build-windows/bin/window_probe.exe
 windows-check-installer:
-	$(windows_build) && scripts/windows-package build-windows build-windows zip msi
+	$(windows_build) && $(in_windows_env) scripts/windows-package build-windows build-windows zip msi
 	tests/windows/windows_installer_run $(windows_name).msi $(windows_name).zip \
 	    build-windows/bin/window_probe.exe
 
@@ -145,14 +156,13 @@ windows-check-installer:
 # with what it needs beside it (what the ZIP and the MSI hold). In an unpacked source archive it
 # makes every file but the archive.
 release:
-	$(deps) release package windows-build
+	$(deps) release package
 	scripts/release --check-keys
 	scripts/release
 release-packages:
-	$(deps) package windows-build
+	$(deps) package
 	$(make_package)
-	$(call windows_qt,windows-build) && $(call configure,windows) -DBUILD_TESTING=OFF && \
-	cmake --build --preset windows -j $(JOBS) --target password-generator windows_runtime
+	$(in_windows_env) $(MAKE) windows-build-only JOBS=$(JOBS)
 
 clean:
 	rm -rf build build-bench build-debug build-sanitize build-fuzz build-windows build-release dist \

@@ -51,7 +51,8 @@ if(WIN32)
     # The platform, and the native look of the widgets (Qt loads both from these folders beside
     # the program).
     install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
-    install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+    # Qt 6.8's modern Windows styles, windows11 (picked on Windows 11) and windowsvista (before).
+    install(FILES $<TARGET_FILE:Qt6::QModernWindowsStylePlugin> DESTINATION styles)
     install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
     # Qt's licences and where its source came from, as scripts/build-windows-qt left them.
     if(EXISTS ${QT6_INSTALL_PREFIX}/share/doc/qt)

@@ -27,3 +27,6 @@ set(PASSWORD_GENERATOR_WINDOWS_QT_PREFIX ${qt} CACHE INTERNAL "The Qt for Window
 # Qt there without asking the script once more.
 set(ENV{PASSWORD_GENERATOR_WINDOWS_QT} ${qt})
 include(${qt}/lib/cmake/Qt6/qt.toolchain.cmake)
+# Debian's Qt source turns off the loading of plugin targets with each module
+# (enable_skip_plugins.patch); the install rules name the platform and the style plugins.
+set(QT_SKIP_AUTO_PLUGIN_INCLUSION OFF)

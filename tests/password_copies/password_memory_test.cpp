@@ -75,6 +75,12 @@ std::set<int> passwords_in_memory(const password_search& search = search_for_mad
     return found;
 }
 
+#if defined(Q_OS_WIN)
+constexpr bool qt_wipes_freed_arrays = true;
+#else
+constexpr bool qt_wipes_freed_arrays = false;
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool under_address_sanitizer = true;
 #else
@@ -125,12 +131,15 @@ private Q_SLOTS:
         // A Qt that copies the text in every paint (docs/reliances.md): the field wipes that
         // copy whole only while glibc's per-thread cache holds the block (up to about 500
         // characters).
+        // The Qt for Windows built here wipes every array it frees, so there every length holds.
         const bool paint_copies = QLibraryInfo::version() >=
                                   QVersionNumber::fromString(QStringLiteral(QT_PAINT_COPY_FROM));
-        const int longest = paint_copies ? 400 : 5000;
+        const QList<int> lengths = qt_wipes_freed_arrays ? QList<int>{32, 12, 100, 5000, 100'000}
+                                   : paint_copies        ? QList<int>{32, 12, 100, 400}
+                                                         : QList<int>{32, 12, 100, 5000};
         QList<int> in_turn;
         for (int round = 0; round < 4; ++round)
-            in_turn << 32 << 12 << 100 << longest;
+            in_turn << lengths;
         QTest::newRow("lengths in turn") << in_turn;
     }
 
