@@ -7,7 +7,8 @@
 # A fresh Wine prefix in $work, set up as a Windows desktop looks: Wine has no Arial, so
 # Liberation Sans, made to Arial's metrics, stands in for it; Wine's own Tahoma (fonts-wine), the
 # font of its dialogs, goes where Windows keeps its fonts; text is smoothed as ClearType smooths
-# it.
+# it. WINDOWS_RUN_VERSION (win10, win11: winecfg's names) sets the Windows version Wine reports,
+# from which Qt picks its style; WINDOWS_RUN_DARK=1 the dark scheme, where Qt 6.8 reads it.
 prepare_wine_prefix() {
     step="making a Wine prefix"
     wine_sandbox "$work"
@@ -17,6 +18,10 @@ prepare_wine_prefix() {
     wine_quietly wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothing /t REG_SZ /d 2 /f
     wine_quietly wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothingType /t REG_DWORD \
         /d 2 /f
+    [[ -z ${WINDOWS_RUN_VERSION:-} ]] || wine_quietly wine winecfg /v "$WINDOWS_RUN_VERSION"
+    [[ -z ${WINDOWS_RUN_DARK:-} ]] || wine_quietly wine reg add \
+        'HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize' \
+        /v AppsUseLightTheme /t REG_DWORD /d 0 /f
     wineserver -w
     local tahoma=(/usr/share/wine/fonts/tahoma*.ttf)
     [[ -f ${tahoma[0]} ]] || fail "Wine's Tahoma is missing (fonts-wine)"
