@@ -117,7 +117,8 @@ format-check:
 # Debian 13 root, so that each host makes the same bytes; the tests run under this system's Wine.
 # windows-test runs the test suite there; windows-package writes the portable ZIP and
 # windows-installer the MSI, both from one folder laid out by the install rules;
-# windows-check-package runs the unzipped ZIP, and windows-check-installer installs, upgrades,
+# windows-check-package runs the unzipped ZIP (and, as root, looks into its memory for earlier
+# passwords with the Linux build's core_search), and windows-check-installer installs, upgrades,
 # repairs and removes the MSI, each in a fresh Wine prefix. windows-build (through
 # windows-build-env) builds Qt for Windows and the program with its tests, and windows-build-only
 # (BUILD_TESTING=OFF) the program alone with what goes beside it.
@@ -144,6 +145,9 @@ windows-installer:
 	$(windows_build) && $(in_windows_env) scripts/windows-package build-windows build-windows msi
 windows-check-package: windows-package
 	tests/windows/windows_run $(windows_name).zip build-windows/bin/window_probe.exe
+	$(call configure,release) && cmake --build --preset release -j $(JOBS) --target core_search
+	tests/windows/windows_leftovers $(windows_name).zip build-windows/bin/window_probe.exe \
+	    build-windows/bin/bcrypt.dll build/bin/core_search || [ $$? -eq 77 ]
 windows-check-installer:
 	$(windows_build) && $(in_windows_env) scripts/windows-package build-windows build-windows zip msi
 	tests/windows/windows_installer_run $(windows_name).msi $(windows_name).zip \

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QTest>
+#include <QVarLengthArray>
 
 #include <cstdint>
 
@@ -43,6 +44,25 @@ private Q_SLOTS:
             QVERIFY(reinterpret_cast<std::uintptr_t>(text.constData()) != address);
         } else {
             text = QString();
+        }
+        QCOMPARE(markers_at(address), 0);
+    }
+
+    // Qt's own code keeps copies of a text in variable-length arrays: the DirectWrite font
+    // engine, for one, maps the text to glyphs from a UTF-32 copy.
+    void aFreedVariableLengthArrayIsZeroed_data() { aFreedTextIsZeroed_data(); }
+
+    void aFreedVariableLengthArrayIsZeroed() {
+        QFETCH(bool, grown);
+        std::uintptr_t address = 0;
+        {
+            QVarLengthArray<char16_t> text(size, marker); // beyond what it holds in itself
+            address = reinterpret_cast<std::uintptr_t>(text.constData());
+            if (grown) {
+                text.reserve(100 * size);
+                QVERIFY(reinterpret_cast<std::uintptr_t>(text.constData()) != address);
+                QCOMPARE(markers_at(address), 0);
+            }
         }
         QCOMPARE(markers_at(address), 0);
     }
