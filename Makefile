@@ -16,7 +16,8 @@ endif
 
 .PHONY: run test screen-reader-run bench fuzz sanitize memcheck soak package check-package \
         windows-test windows-package windows-installer windows-check-package \
-        windows-check-installer windows-build windows-build-only release release-packages format format-check clean
+        windows-check-installer windows-build windows-build-only release release-packages \
+        format format-check clean
 
 run:
 	$(deps) run
