@@ -9,6 +9,9 @@
 //                                           neither suspend nor read the registers of any thread
 //                                           of the window's process, but may still wait for each
 //   window_probe close TITLE                closes it as its close button does
+//   window_probe automation TITLE           asks it for its UI Automation provider, as a screen
+//                                           reader's first question does (WM_GETOBJECT for
+//                                           UiaRootObjectId)
 //   window_probe texts TITLE                prints the texts of the window and of every control
 //                                           in it, a line each
 //   window_probe shortcut FILE.lnk          prints what the shortcut starts and where its icon
@@ -191,7 +194,7 @@ int clipboard() {
 
 int usage() {
     std::fputs("usage: window_probe check TITLE WIDTH HEIGHT | memory TITLE | threads TITLE | "
-               "texts TITLE | close TITLE | shortcut FILE.lnk | clipboard\n",
+               "texts TITLE | close TITLE | automation TITLE | shortcut FILE.lnk | clipboard\n",
                stderr);
     return 2;
 }
@@ -223,5 +226,13 @@ int main() {
         return texts(window);
     if (command == L"close" && argc == 3)
         return PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
+    if (command == L"automation" && argc == 3) {
+        constexpr LPARAM root_object_id = -25; // UiaRootObjectId
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutW(window, WM_GETOBJECT, 0, root_object_id, SMTO_ABORTIFHUNG, 5000,
+                                   &result) != 0
+                   ? 0
+                   : 1;
+    }
     return usage();
 }
