@@ -1,6 +1,7 @@
 #include "main_window.hpp"
 
 #include "accessibility.hpp"
+#include "fixed_size.hpp"
 #include "generate_command.hpp"
 #include "password_copies/wiping_field.hpp"
 #include "password_field.hpp"
@@ -54,6 +55,7 @@ window_widgets build_window(QWidget& window, password_maker make_password) {
     window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    keep_fixed_size(window);
 
     // The widgets stand on a plain panel that fills the window and holds the focus at start.
     auto* panel = new QWidget;

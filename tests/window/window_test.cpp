@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -153,6 +154,33 @@ private Q_SLOTS:
         QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
         window->resize(800, 600);
         QCOMPARE(window->size(), QSize(400, 270));
+    }
+
+    // What a window system may set on a window of fixed size anyway: Qt's own title bar on
+    // Wayland asks its window for the maximised state, as a compositor's script or rule may set
+    // any state or size. The window goes back to the normal state and to its own size.
+    void keepsItsSizeWhateverTheWindowSystemSets_data() {
+        QTest::addColumn<Qt::WindowState>("state");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("maximised") << Qt::WindowMaximized << QSize();
+        QTest::newRow("full screen") << Qt::WindowFullScreen << QSize();
+        QTest::newRow("resized") << Qt::WindowNoState << QSize(898, 563);
+        QTest::newRow("made smaller") << Qt::WindowNoState << QSize(200, 100);
+    }
+    void keepsItsSizeWhateverTheWindowSystemSets() {
+        QFETCH(Qt::WindowState, state);
+        QFETCH(QSize, size);
+        QWindow* handle = window->windowHandle();
+        if (state != Qt::WindowNoState) {
+            handle->setWindowStates(state);
+        } else {
+            handle->resize(size);
+            QCOMPARE(handle->size(), size);
+        }
+        QTRY_COMPARE(handle->windowStates(), Qt::WindowNoState);
+        QTRY_COMPARE(handle->size(), QSize(400, 270));
+        QCOMPARE(window->size(), QSize(400, 270));
+        QCOMPARE(window->windowState(), Qt::WindowNoState);
     }
 
     void widgetsHaveTheirFonts_data() {
