@@ -8,7 +8,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/window_driving.bash"
 
 # A session as GNOME starts one, in $work/desktop: a session bus with the AT-SPI bus on it
 # (start_session), mutter on one virtual monitor of 1280x800 with no X server, PipeWire with its
-# session manager for the screen cast, and the settings of a fresh user (in memory). Sets `bus`,
+# session manager for the screen cast, the desktop portal where it is installed, and the settings
+# of a fresh user (in memory). Sets `bus`,
 # `a11y`, WAYLAND_DISPLAY (a full path) and the input's two pipes.
 mutter_environment=()
 start_mutter() {
@@ -30,6 +31,12 @@ start_mutter() {
     done
     ((tries < 300)) || fail "mutter did not start: $(tail -n 5 "$work/mutter.log")"
     export WAYLAND_DISPLAY=$desktop/runtime/wayland-0
+    # What gnome-session tells the bus, for the services it starts: xdg-desktop-portal, whose
+    # settings (the title bar's buttons among them) Qt's GNOME title bar reads.
+    dbus-send --bus="$bus" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.UpdateActivationEnvironment \
+        "dict:string:string:XDG_CURRENT_DESKTOP,GNOME,XDG_SESSION_TYPE,wayland,WAYLAND_DISPLAY,$WAYLAND_DISPLAY" \
+        >/dev/null
     (exec env -i "${mutter_environment[@]}" pipewire >"$work/pipewire.log" 2>&1) &
     for ((tries = 0; tries < 100; tries++)); do
         [[ -S $desktop/runtime/pipewire-0 ]] && break

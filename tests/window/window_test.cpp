@@ -177,8 +177,9 @@ private Q_SLOTS:
             handle->resize(size);
             QCOMPARE(handle->size(), size);
         }
-        QTRY_COMPARE(handle->windowStates(), Qt::WindowNoState);
-        QTRY_COMPARE(handle->size(), QSize(400, 270));
+        QVERIFY(QTest::qWaitFor([handle] {
+            return handle->windowStates() == Qt::WindowNoState && handle->size() == QSize(400, 270);
+        }));
         QCOMPARE(window->size(), QSize(400, 270));
         QCOMPARE(window->windowState(), Qt::WindowNoState);
     }
