@@ -1,0 +1,99 @@
+# Drives the program's window under a headless KWin of its own, KDE Plasma's compositor, for
+# desktop_run: keys and the pointer through KWin's fake-input protocol (kwin_input), what KWin
+# knows of each window and what a script or a window rule would do to it through KWin's
+# scripting interface. Its keys and pointer are what window_driving.bash's keys go through. The
+# caller defines fail MESSAGE, `work` and `kwin_input` (the helper's path), and sources
+# desktop_session.bash after it.
+
+source "$(dirname "${BASH_SOURCE[0]}")/window_driving.bash"
+
+# A session as Plasma starts one, in $work/desktop: a session bus with the AT-SPI bus on it
+# (start_session), KWin on one virtual output of 1280x800 with no X server, the settings of a
+# fresh user, and KWin's permission checks for fake input off (a Plasma session lets only the
+# clients its desktop files name use it). KWin's binary carries a capability (CAP_SYS_NICE) that
+# a container may refuse to grant, refusing to run it at all: then a copy without it runs, as
+# KWin itself does without the capability. Sets `bus`, `a11y`, WAYLAND_DISPLAY (a full path) and
+# the input's two pipes.
+start_compositor() {
+    local desktop=$work/desktop tries kwin
+    mkdir -m 700 "$desktop"
+    start_session "$desktop"
+    [[ -n $a11y ]] || fail "the AT-SPI bus is missing (at-spi2-core)"
+    compositor_environment=(PATH="$PATH" HOME="$desktop/infra-home" XDG_RUNTIME_DIR="$desktop/runtime"
+                            DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CURRENT_DESKTOP=KDE
+                            XDG_SESSION_TYPE=wayland KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
+                            QT_LOGGING_RULES=kwin_scripting.debug=true RUN_TAG="$infra_tag")
+    kwin=$(command -v kwin_wayland)
+    if ! env -i "${compositor_environment[@]}" "$kwin" --version >/dev/null 2>&1; then
+        cp "$kwin" "$work/kwin_wayland"
+        kwin=$work/kwin_wayland
+    fi
+    (exec env -i "${compositor_environment[@]}" "$kwin" --virtual --no-lockscreen --width 1280 \
+        --height 800 --socket wayland-0 >"$work/compositor.log" 2>&1) &
+    for ((tries = 0; tries < 300; tries++)); do
+        [[ -S $desktop/runtime/wayland-0 ]] &&
+            dbus-send --bus="$bus" --print-reply --dest=org.kde.KWin /Scripting \
+                org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    ((tries < 300)) || fail "KWin did not start: $(tail -n 5 "$work/compositor.log")"
+    export WAYLAND_DISPLAY=$desktop/runtime/wayland-0
+    mkfifo "$work/input-commands" "$work/input-answers"
+    (exec env -i "${compositor_environment[@]}" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" "$kwin_input" \
+        <"$work/input-commands" >"$work/input-answers" 2>"$work/input.log") &
+    exec {input_commands}>"$work/input-commands"
+    exec {input_answers}<"$work/input-answers"
+    read -r -t 30 -u "$input_answers" answer && [[ $answer == ready ]] ||
+        fail "KWin's fake input did not start: $(tail -n 5 "$work/input.log")"
+}
+
+# Sends one command to kwin_input.
+ask_input() { # command...
+    echo "$*" >&"$input_commands"
+    read -r -t 30 -u "$input_answers" answer || fail "KWin's fake input did not answer $1"
+    [[ $answer == ok ]] || fail "KWin's fake input: $1: $answer"
+}
+end_input() {
+    [[ -z ${input_commands:-} ]] || exec {input_commands}>&-
+}
+
+# Keys by xdotool's names, as evdev codes; the pointer's left button.
+declare -A key_codes=([Escape]=1 [Tab]=15 [Return]=28 [ctrl]=29 [shift]=42 [alt]=56 [space]=57
+                      [F3]=61 [F4]=62 [F8]=66 [F10]=68 [Up]=103 [Prior]=104 [Left]=105
+                      [Right]=106 [Down]=108 [super]=125 [BackSpace]=14 [0]=11 [a]=30)
+press_key() { ask_input key "${key_codes[$1]}" "$2"; } # name down|up
+press_button() { ask_input button 272 "$1"; }         # down|up
+move_pointer() { ask_input move "$1" "$2"; }           # x y
+
+# Runs a KWin script and prints what it prints. `ours` in it is the program's main window.
+kwin_script() { # javascript
+    local name path id tries
+    name=desktop-run-$(date +%s%N) # each its own, also when run in a subshell
+    path=$work/$name.js
+    cat >"$path" <<SCRIPT
+const windows = workspace.windowList ? workspace.windowList() : workspace.clientList();
+const ours = windows.find(w => w.caption === "Генератор паролей");
+function say(text) { print("$name: " + text); }
+$1
+say("done");
+SCRIPT
+    id=$(dbus-send --bus="$bus" --print-reply=literal --dest=org.kde.KWin /Scripting \
+        org.kde.kwin.Scripting.loadScript "string:$path" "string:$name" | awk '{ print $2 }')
+    dbus-send --bus="$bus" --print-reply --dest=org.kde.KWin "/Scripting/Script$id" \
+        org.kde.kwin.Script.run >/dev/null 2>&1 ||
+        dbus-send --bus="$bus" --print-reply --dest=org.kde.KWin "/$id" org.kde.kwin.Script.run \
+            >/dev/null
+    for ((tries = 0; tries < 100; tries++)); do
+        grep -aq "$name: done" "$work/compositor.log" && break
+        sleep 0.05
+    done
+    ((tries < 100)) || fail "KWin's script $name did not run: $(tail -n 5 "$work/compositor.log")"
+    dbus-send --bus="$bus" --print-reply --dest=org.kde.KWin /Scripting \
+        org.kde.kwin.Scripting.unloadScript "string:$name" >/dev/null
+    grep -a "$name: " "$work/compositor.log" | grep -av "$name: done" | sed "s/.*$name: //" || true
+}
+
+# Where the window is on the screen with KWin's title bar, "X Y WIDTH HEIGHT".
+shown_box() {
+    kwin_script 'const g = ours.frameGeometry; say(g.x + " " + g.y + " " + g.width + " " + g.height);'
+}
