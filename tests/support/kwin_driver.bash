@@ -60,7 +60,7 @@ end_input() {
 # Keys by xdotool's names, as evdev codes; the pointer's left button.
 declare -A key_codes=([Escape]=1 [Tab]=15 [Return]=28 [ctrl]=29 [shift]=42 [alt]=56 [space]=57
                       [F3]=61 [F4]=62 [F8]=66 [F10]=68 [Up]=103 [Prior]=104 [Left]=105
-                      [Right]=106 [Down]=108 [super]=125 [BackSpace]=14 [0]=11 [a]=30)
+                      [Right]=106 [Down]=108 [super]=125 [BackSpace]=14 [0]=11 [a]=30 [c]=46)
 press_key() { ask_input key "${key_codes[$1]}" "$2"; } # name down|up
 press_button() { ask_input button 272 "$1"; }         # down|up
 move_pointer() { ask_input move "$1" "$2"; }           # x y
@@ -71,8 +71,12 @@ kwin_script() { # javascript
     name=desktop-run-$(date +%s%N) # each its own, also when run in a subshell
     path=$work/$name.js
     cat >"$path" <<SCRIPT
+// KWin 6's list, and KWin 5's (a list that is no JavaScript array)
 const windows = workspace.windowList ? workspace.windowList() : workspace.clientList();
-const ours = windows.find(w => w.caption === "Генератор паролей");
+let ours = null;
+for (let i = 0; i < windows.length; ++i)
+    if (windows[i].caption === "Генератор паролей")
+        ours = windows[i];
 function say(text) { print("$name: " + text); }
 $1
 say("done");

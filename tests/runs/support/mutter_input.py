@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Drives a headless mutter as GNOME's remote desktop does, for gnome_run: one RemoteDesktop
+"""Drives a headless mutter as GNOME's remote desktop does, for desktop_run: one RemoteDesktop
 session with a ScreenCast stream of its one monitor, kept while this runs (mutter ends both when
 their caller leaves the bus). Reads one command a line from COMMANDS and answers each with a line
 on ANSWERS: "ok", or "error: ..." (pointer places are in the monitor's pixels):
