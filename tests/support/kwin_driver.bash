@@ -19,8 +19,9 @@ start_compositor() {
     mkdir -m 700 "$desktop"
     start_session "$desktop"
     [[ -n $a11y ]] || fail "the AT-SPI bus is missing (at-spi2-core)"
-    compositor_environment=(PATH="$PATH" HOME="$desktop/infra-home" XDG_RUNTIME_DIR="$desktop/runtime"
-                            DBUS_SESSION_BUS_ADDRESS="$bus" XDG_CURRENT_DESKTOP=KDE
+    compositor_environment=(PATH="$PATH" HOME="$desktop/infra-home"
+                            XDG_RUNTIME_DIR="$desktop/runtime" DBUS_SESSION_BUS_ADDRESS="$bus"
+                            XDG_CURRENT_DESKTOP=KDE
                             XDG_SESSION_TYPE=wayland KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
                             QT_LOGGING_RULES=kwin_scripting.debug=true RUN_TAG="$infra_tag")
     kwin=$(command -v kwin_wayland)
@@ -99,5 +100,5 @@ SCRIPT
 
 # Where the window is on the screen with KWin's title bar, "X Y WIDTH HEIGHT".
 shown_box() {
-    kwin_script 'const g = ours.frameGeometry; say(g.x + " " + g.y + " " + g.width + " " + g.height);'
+    kwin_script 'const g = ours.frameGeometry; say([g.x, g.y, g.width, g.height].join(" "));'
 }

@@ -9,17 +9,18 @@ source "$(dirname "${BASH_SOURCE[0]}")/window_driving.bash"
 # A session as GNOME starts one, in $work/desktop: a session bus with the AT-SPI bus on it
 # (start_session), mutter on one virtual monitor of 1280x800 with no X server, PipeWire with its
 # session manager for the screen cast, the desktop portal where it is installed, and the settings
-# of a fresh user (in memory). Sets `bus`,
-# `a11y`, WAYLAND_DISPLAY (a full path) and the input's two pipes.
+# of a fresh user (in memory). Sets `bus`, `a11y`, WAYLAND_DISPLAY (a full path) and the input's
+# two pipes.
 compositor_environment=()
 start_compositor() {
     local desktop=$work/desktop tries
     mkdir -m 700 "$desktop"
     start_session "$desktop"
     [[ -n $a11y ]] || fail "the AT-SPI bus is missing (at-spi2-core)"
-    compositor_environment=(PATH="$PATH" HOME="$desktop/infra-home" XDG_RUNTIME_DIR="$desktop/runtime"
-                        DBUS_SESSION_BUS_ADDRESS="$bus" GSETTINGS_BACKEND=memory
-                        XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland RUN_TAG="$infra_tag")
+    compositor_environment=(PATH="$PATH" HOME="$desktop/infra-home"
+                            XDG_RUNTIME_DIR="$desktop/runtime" DBUS_SESSION_BUS_ADDRESS="$bus"
+                            GSETTINGS_BACKEND=memory XDG_CURRENT_DESKTOP=GNOME
+                            XDG_SESSION_TYPE=wayland RUN_TAG="$infra_tag")
     (exec env -i "${compositor_environment[@]}" mutter --headless --wayland --no-x11 \
         --virtual-monitor 1280x800 --wayland-display wayland-0 >"$work/compositor.log" 2>&1) &
     for ((tries = 0; tries < 300; tries++)); do
@@ -33,10 +34,10 @@ start_compositor() {
     export WAYLAND_DISPLAY=$desktop/runtime/wayland-0
     # What gnome-session tells the bus, for the services it starts: xdg-desktop-portal, whose
     # settings (the title bar's buttons among them) Qt's GNOME title bar reads.
+    local activation=XDG_CURRENT_DESKTOP,GNOME,XDG_SESSION_TYPE,wayland
+    activation+=,WAYLAND_DISPLAY,$WAYLAND_DISPLAY
     dbus-send --bus="$bus" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.UpdateActivationEnvironment \
-        "dict:string:string:XDG_CURRENT_DESKTOP,GNOME,XDG_SESSION_TYPE,wayland,WAYLAND_DISPLAY,$WAYLAND_DISPLAY" \
-        >/dev/null
+        org.freedesktop.DBus.UpdateActivationEnvironment "dict:string:string:$activation" >/dev/null
     (exec env -i "${compositor_environment[@]}" pipewire >"$work/pipewire.log" 2>&1) &
     for ((tries = 0; tries < 100; tries++)); do
         [[ -S $desktop/runtime/pipewire-0 ]] && break
@@ -44,7 +45,9 @@ start_compositor() {
     done
     (exec env -i "${compositor_environment[@]}" wireplumber >"$work/wireplumber.log" 2>&1) &
     mkfifo "$work/input-commands" "$work/input-answers"
-    (exec env -i "${compositor_environment[@]}" /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../runs/support/mutter_input.py" \
+    # Debian's Python, whose GObject bindings python3-gi are.
+    (exec env -i "${compositor_environment[@]}" /usr/bin/python3 \
+        "$(dirname "${BASH_SOURCE[0]}")/../runs/support/mutter_input.py" \
         "$work/input-commands" "$work/input-answers" 2>"$work/input.log") &
     exec {input_answers}<"$work/input-answers"
     exec {input_commands}>"$work/input-commands"

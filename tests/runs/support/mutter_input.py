@@ -72,7 +72,9 @@ def main():
                 difference = ImageChops.difference(before.convert("RGB"), after.convert("RGB"))
             # mutter's background is drawn again a unit off here and there
             box = difference.point(lambda value: 255 if value > 8 else 0).getbbox()
-            return "none" if box is None else f"{box[0]} {box[1]} {box[2] - box[0]} {box[3] - box[1]}"
+            if box is None:
+                return "none"
+            return f"{box[0]} {box[1]} {box[2] - box[0]} {box[3] - box[1]}"
         else:
             raise ValueError(f"unknown command {words[0]}")
         return None
