@@ -15,12 +15,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/window_driving.bash"
 # KWin itself does without the capability. Sets `bus`, `a11y`, WAYLAND_DISPLAY (a full path) and
 # the input's two pipes.
 start_compositor() {
-    local desktop=$work/desktop tries kwin
-    mkdir -m 700 "$desktop"
-    start_session "$desktop"
+    local folder=$work/desktop tries kwin
+    mkdir -m 700 "$folder"
+    start_session "$folder"
     [[ -n $a11y ]] || fail "the AT-SPI bus is missing (at-spi2-core)"
-    compositor_environment=(PATH="$PATH" HOME="$desktop/infra-home"
-                            XDG_RUNTIME_DIR="$desktop/runtime" DBUS_SESSION_BUS_ADDRESS="$bus"
+    compositor_environment=(PATH="$PATH" HOME="$folder/infra-home"
+                            XDG_RUNTIME_DIR="$folder/runtime" DBUS_SESSION_BUS_ADDRESS="$bus"
                             XDG_CURRENT_DESKTOP=KDE
                             XDG_SESSION_TYPE=wayland KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
                             QT_LOGGING_RULES=kwin_scripting.debug=true RUN_TAG="$infra_tag")
@@ -32,18 +32,19 @@ start_compositor() {
     (exec env -i "${compositor_environment[@]}" "$kwin" --virtual --no-lockscreen --width 1280 \
         --height 800 --socket wayland-0 >"$work/compositor.log" 2>&1) &
     for ((tries = 0; tries < 300; tries++)); do
-        [[ -S $desktop/runtime/wayland-0 ]] &&
+        [[ -S $folder/runtime/wayland-0 ]] &&
             dbus-send --bus="$bus" --print-reply --dest=org.kde.KWin /Scripting \
                 org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1 && break
         sleep 0.1
     done
     ((tries < 300)) || fail "KWin did not start: $(tail -n 5 "$work/compositor.log")"
-    export WAYLAND_DISPLAY=$desktop/runtime/wayland-0
+    export WAYLAND_DISPLAY=$folder/runtime/wayland-0
+    # Both ends held read-write, so that neither waits for a helper that never came.
     mkfifo "$work/input-commands" "$work/input-answers"
     (exec env -i "${compositor_environment[@]}" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" "$kwin_input" \
         <"$work/input-commands" >"$work/input-answers" 2>"$work/input.log") &
-    exec {input_commands}>"$work/input-commands"
-    exec {input_answers}<"$work/input-answers"
+    exec {input_commands}<>"$work/input-commands"
+    exec {input_answers}<>"$work/input-answers"
     read -r -t 30 -u "$input_answers" answer && [[ $answer == ready ]] ||
         fail "KWin's fake input did not start: $(tail -n 5 "$work/input.log")"
 }

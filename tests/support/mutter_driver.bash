@@ -13,25 +13,25 @@ source "$(dirname "${BASH_SOURCE[0]}")/window_driving.bash"
 # two pipes.
 compositor_environment=()
 start_compositor() {
-    local desktop=$work/desktop tries
-    mkdir -m 700 "$desktop"
-    start_session "$desktop"
+    local folder=$work/desktop tries
+    mkdir -m 700 "$folder"
+    start_session "$folder"
     [[ -n $a11y ]] || fail "the AT-SPI bus is missing (at-spi2-core)"
-    compositor_environment=(PATH="$PATH" HOME="$desktop/infra-home"
-                            XDG_RUNTIME_DIR="$desktop/runtime" DBUS_SESSION_BUS_ADDRESS="$bus"
+    compositor_environment=(PATH="$PATH" HOME="$folder/infra-home"
+                            XDG_RUNTIME_DIR="$folder/runtime" DBUS_SESSION_BUS_ADDRESS="$bus"
                             GSETTINGS_BACKEND=memory XDG_CURRENT_DESKTOP=GNOME
                             XDG_SESSION_TYPE=wayland RUN_TAG="$infra_tag")
     (exec env -i "${compositor_environment[@]}" mutter --headless --wayland --no-x11 \
         --virtual-monitor 1280x800 --wayland-display wayland-0 >"$work/compositor.log" 2>&1) &
     for ((tries = 0; tries < 300; tries++)); do
-        [[ -S $desktop/runtime/wayland-0 ]] &&
+        [[ -S $folder/runtime/wayland-0 ]] &&
             dbus-send --bus="$bus" --print-reply --dest=org.gnome.Mutter.RemoteDesktop \
                 /org/gnome/Mutter/RemoteDesktop org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1 &&
             break
         sleep 0.1
     done
     ((tries < 300)) || fail "mutter did not start: $(tail -n 5 "$work/compositor.log")"
-    export WAYLAND_DISPLAY=$desktop/runtime/wayland-0
+    export WAYLAND_DISPLAY=$folder/runtime/wayland-0
     # What gnome-session tells the bus, for the services it starts: xdg-desktop-portal, whose
     # settings (the title bar's buttons among them) Qt's GNOME title bar reads.
     local activation=XDG_CURRENT_DESKTOP,GNOME,XDG_SESSION_TYPE,wayland
@@ -40,17 +40,18 @@ start_compositor() {
         org.freedesktop.DBus.UpdateActivationEnvironment "dict:string:string:$activation" >/dev/null
     (exec env -i "${compositor_environment[@]}" pipewire >"$work/pipewire.log" 2>&1) &
     for ((tries = 0; tries < 100; tries++)); do
-        [[ -S $desktop/runtime/pipewire-0 ]] && break
+        [[ -S $folder/runtime/pipewire-0 ]] && break
         sleep 0.1
     done
     (exec env -i "${compositor_environment[@]}" wireplumber >"$work/wireplumber.log" 2>&1) &
+    # Both ends held read-write, so that neither waits for a helper that never came.
     mkfifo "$work/input-commands" "$work/input-answers"
     # Debian's Python, whose GObject bindings python3-gi are.
     (exec env -i "${compositor_environment[@]}" /usr/bin/python3 \
         "$(dirname "${BASH_SOURCE[0]}")/../runs/support/mutter_input.py" \
         "$work/input-commands" "$work/input-answers" 2>"$work/input.log") &
-    exec {input_answers}<"$work/input-answers"
-    exec {input_commands}>"$work/input-commands"
+    exec {input_answers}<>"$work/input-answers"
+    exec {input_commands}<>"$work/input-commands"
     read -r -t 30 -u "$input_answers" answer && [[ $answer == ready ]] ||
         fail "mutter's remote desktop did not start: $(tail -n 5 "$work/input.log")"
     picture_empty_desktop

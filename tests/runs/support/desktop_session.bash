@@ -29,6 +29,14 @@ start_session() { # dir
     fi
 }
 
+# Drops, from a list of paths under a run folder, what the session's own services make in its
+# runtime folder when first asked for: the desktop portal, which the bus starts when Qt 6.8 first
+# reads the desktop's settings, makes its document store and GVfs's folders there. A desktop
+# session has them already; they are not the program's.
+not_the_sessions() {
+    grep -Ev '^runtime/(doc|gvfs|gvfsd)(/|$)' || true
+}
+
 # Asks the object PATH of the program's accessibility bus name `a11y_app` for METHOD, or for the
 # property NAME with Get.
 atspi() { # path method [interface property]
