@@ -10,9 +10,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/window_driving.bash"
 # A session as Plasma starts one, in $work/desktop: a session bus with the AT-SPI bus on it
 # (start_session), KWin on one virtual output of 1280x800 with no X server, the settings of a
 # fresh user, and KWin's permission checks for fake input off (a Plasma session lets only the
-# clients its desktop files name use it). KWin's binary carries a capability (CAP_SYS_NICE) that
-# a container may refuse to grant, refusing to run it at all: then a copy without it runs, as
-# KWin itself does without the capability. Sets `bus`, `a11y`, WAYLAND_DISPLAY (a full path) and
+# clients its desktop files name use it). KWin's binary carries a file capability (KWin 6
+# CAP_SYS_NICE, KWin 5 CAP_SYS_RESOURCE) that a container may leave out of its bounding set, and
+# then refuses to run it at all: a copy without the capability runs instead, as KWin itself runs
+# without it. Sets `bus`, `a11y`, WAYLAND_DISPLAY (a full path) and
 # the input's two pipes.
 start_compositor() {
     local folder=$work/desktop tries kwin
