@@ -2,10 +2,12 @@
 
 #include <QEvent>
 #include <QObject>
-#include <QTimer>
 #include <QWidget>
 
 namespace {
+
+// The states in which a toplevel must take the compositor's size.
+constexpr Qt::WindowStates sized_by_compositor = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 class fixed_size_keeper : public QObject {
 public:
@@ -15,24 +17,16 @@ public:
         window.installEventFilter(this);
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != &window_)
-            return false;
-        if (event->type() == QEvent::WindowStateChange) {
-            const Qt::WindowStates states = window_.windowState();
-            // A maximised or full-screen toplevel must take the compositor's size; asking for
-            // the normal state back is the one way a client has to stay as it is.
-            if (states & (Qt::WindowMaximized | Qt::WindowFullScreen))
-                window_.setWindowState(states & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-        } else if (event->type() == QEvent::Resize && window_.size() != window_.maximumSize()) {
+    bool eventFilter(QObject*, QEvent* event) override {
+        const Qt::WindowStates states = window_.windowState();
+        if (event->type() == QEvent::WindowStateChange && (states & sized_by_compositor)) {
+            // Asking for the normal state back is the one way a client has to stay as it is.
+            window_.setWindowState(states & ~sized_by_compositor);
+        } else if (event->type() == QEvent::Resize && !(states & sized_by_compositor) &&
+                   window_.size() != window_.maximumSize()) {
             // In the normal state a client may keep its own size; Qt 6.8 on Wayland takes the
-            // compositor's instead. Later, not in the resize itself, which the window system is
-            // still delivering.
-            QTimer::singleShot(0, this, [this] {
-                if (window_.size() != window_.maximumSize() &&
-                    !(window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-                    window_.resize(window_.maximumSize());
-            });
+            // compositor's instead.
+            window_.resize(window_.maximumSize());
         }
         return false;
     }

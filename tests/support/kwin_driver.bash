@@ -22,8 +22,8 @@ start_compositor() {
     [[ -n $a11y ]] || fail "the AT-SPI bus is missing (at-spi2-core)"
     compositor_environment=(PATH="$PATH" HOME="$folder/infra-home"
                             XDG_RUNTIME_DIR="$folder/runtime" DBUS_SESSION_BUS_ADDRESS="$bus"
-                            XDG_CURRENT_DESKTOP=KDE
-                            XDG_SESSION_TYPE=wayland KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
+                            XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland
+                            KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
                             QT_LOGGING_RULES=kwin_scripting.debug=true RUN_TAG="$infra_tag")
     kwin=$(command -v kwin_wayland)
     if ! env -i "${compositor_environment[@]}" "$kwin" --version >/dev/null 2>&1; then
