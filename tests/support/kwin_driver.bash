@@ -2,29 +2,21 @@
 # desktop_run: keys and the pointer through KWin's fake-input protocol (kwin_input), what KWin
 # knows of each window and what a script or a window rule would do to it through KWin's
 # scripting interface. Its keys and pointer are what window_driving.bash's keys go through. The
-# caller defines fail MESSAGE, `work` and `kwin_input` (the helper's path), and sources
-# desktop_session.bash after it.
+# caller defines fail MESSAGE, `work`, `kwin_input` (the helper's path) and
+# `compositor_environment`, the session's environment (desktop_run).
 
 source "$(dirname "${BASH_SOURCE[0]}")/window_driving.bash"
 
-# A session as Plasma starts one, in $work/desktop: a session bus with the AT-SPI bus on it
-# (start_session), KWin on one virtual output of 1280x800 with no X server, the settings of a
-# fresh user, and KWin's permission checks for fake input off (a Plasma session lets only the
+# KWin as Plasma starts it, in the session of $work/desktop: on one virtual output of 1280x800
+# with no X server, and its permission checks for fake input off (a Plasma session lets only the
 # clients its desktop files name use it). KWin's binary carries a file capability (KWin 6
 # CAP_SYS_NICE, KWin 5 CAP_SYS_RESOURCE) that a container may leave out of its bounding set, and
 # then refuses to run it at all: a copy without the capability runs instead, as KWin itself runs
-# without it. Sets `bus`, `a11y`, WAYLAND_DISPLAY (a full path) and
-# the input's two pipes.
+# without it. Sets WAYLAND_DISPLAY (a full path) and the input's two pipes.
 start_compositor() {
     local folder=$work/desktop tries kwin
-    mkdir -m 700 "$folder"
-    start_session "$folder"
-    [[ -n $a11y ]] || fail "the AT-SPI bus is missing (at-spi2-core)"
-    compositor_environment=(PATH="$PATH" HOME="$folder/infra-home"
-                            XDG_RUNTIME_DIR="$folder/runtime" DBUS_SESSION_BUS_ADDRESS="$bus"
-                            XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland
-                            KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
-                            QT_LOGGING_RULES=kwin_scripting.debug=true RUN_TAG="$infra_tag")
+    compositor_environment+=(KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
+                             QT_LOGGING_RULES=kwin_scripting.debug=true)
     kwin=$(command -v kwin_wayland)
     if ! env -i "${compositor_environment[@]}" "$kwin" --version >/dev/null 2>&1; then
         cp "$kwin" "$work/kwin_wayland"

@@ -2,25 +2,17 @@
 # desktop_run: input and pictures through mutter's remote-desktop and screen-cast D-Bus interfaces
 # (tests/runs/support/mutter_input.py, with PipeWire), what the program shows through the AT-SPI
 # bus. Its keys and pointer are what window_driving.bash's keys go through. The caller defines
-# fail MESSAGE and `work`, and sources desktop_session.bash after it.
+# fail MESSAGE, `work` and `compositor_environment`, the session's environment (desktop_run).
 
 source "$(dirname "${BASH_SOURCE[0]}")/window_driving.bash"
 
-# A session as GNOME starts one, in $work/desktop: a session bus with the AT-SPI bus on it
-# (start_session), mutter on one virtual monitor of 1280x800 with no X server, PipeWire with its
-# session manager for the screen cast, the desktop portal where it is installed, and the settings
-# of a fresh user (in memory). Sets `bus`, `a11y`, WAYLAND_DISPLAY (a full path) and the input's
-# two pipes.
-compositor_environment=()
+# What a GNOME session starts, in the session of $work/desktop: mutter on one virtual monitor of
+# 1280x800 with no X server, PipeWire with its session manager for the screen cast, the desktop
+# portal where it is installed, with the settings of a fresh user (in memory). Sets
+# WAYLAND_DISPLAY (a full path) and the input's two pipes.
 start_compositor() {
     local folder=$work/desktop tries
-    mkdir -m 700 "$folder"
-    start_session "$folder"
-    [[ -n $a11y ]] || fail "the AT-SPI bus is missing (at-spi2-core)"
-    compositor_environment=(PATH="$PATH" HOME="$folder/infra-home"
-                            XDG_RUNTIME_DIR="$folder/runtime" DBUS_SESSION_BUS_ADDRESS="$bus"
-                            GSETTINGS_BACKEND=memory XDG_CURRENT_DESKTOP=GNOME
-                            XDG_SESSION_TYPE=wayland RUN_TAG="$infra_tag")
+    compositor_environment+=(GSETTINGS_BACKEND=memory)
     (exec env -i "${compositor_environment[@]}" mutter --headless --wayland --no-x11 \
         --virtual-monitor 1280x800 --wayland-display wayland-0 >"$work/compositor.log" 2>&1) &
     for ((tries = 0; tries < 300; tries++)); do
