@@ -24,12 +24,7 @@ start_compositor() {
     done
     ((tries < 300)) || fail "mutter did not start: $(tail -n 5 "$work/compositor.log")"
     export WAYLAND_DISPLAY=$folder/runtime/wayland-0
-    # What gnome-session tells the bus, for the services it starts: xdg-desktop-portal, whose
-    # settings (the title bar's buttons among them) Qt's GNOME title bar reads.
-    local activation=XDG_CURRENT_DESKTOP,GNOME,XDG_SESSION_TYPE,wayland
-    activation+=,WAYLAND_DISPLAY,$WAYLAND_DISPLAY
-    dbus-send --bus="$bus" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.UpdateActivationEnvironment "dict:string:string:$activation" >/dev/null
+    tell_activation_environment
     (exec env -i "${compositor_environment[@]}" pipewire >"$work/pipewire.log" 2>&1) &
     for ((tries = 0; tries < 100; tries++)); do
         [[ -S $folder/runtime/pipewire-0 ]] && break
@@ -47,6 +42,15 @@ start_compositor() {
     read -r -t 30 -u "$input_answers" answer && [[ $answer == ready ]] ||
         fail "mutter's remote desktop did not start: $(tail -n 5 "$work/input.log")"
     picture_empty_desktop
+}
+
+# What gnome-session tells the bus, for the services it starts: xdg-desktop-portal, whose
+# settings (the title bar's buttons among them) Qt's GNOME title bar reads.
+tell_activation_environment() {
+    local activation=XDG_CURRENT_DESKTOP,GNOME,XDG_SESSION_TYPE,wayland
+    activation+=,WAYLAND_DISPLAY,$WAYLAND_DISPLAY
+    dbus-send --bus="$bus" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.UpdateActivationEnvironment "dict:string:string:$activation" >/dev/null
 }
 
 # Sends one command to mutter_input.py; sets `answer` to what follows its "ok".
