@@ -2,7 +2,8 @@
 # GNOME session runs, for desktop_run: keys and the pointer through the shell's own virtual input
 # devices, what the shell knows of each window and shows (its window menu) through the shell's
 # Eval interface, open in its unsafe mode as the shell's own tests run it. GNOME Shell is mutter
-# with the shell on top, so mutter_driver.bash's keys and session hold here too. The caller
+# with the shell on top, so mutter_driver.bash's keys and session hold here too. What it reads
+# and calls in the shell are the shell's insides (docs/reliances.md). The caller
 # defines fail MESSAGE, `work` and `compositor_environment`, the session's environment
 # (desktop_run).
 
