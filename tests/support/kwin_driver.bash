@@ -54,8 +54,8 @@ end_input() {
 
 # Keys by xdotool's names, as evdev codes; the pointer's left button.
 declare -A key_codes=([Escape]=1 [Tab]=15 [Return]=28 [ctrl]=29 [shift]=42 [alt]=56 [space]=57
-                      [F3]=61 [F4]=62 [F8]=66 [F10]=68 [Up]=103 [Prior]=104 [Left]=105
-                      [Right]=106 [Down]=108 [super]=125 [BackSpace]=14 [0]=11 [a]=30 [c]=46)
+                      [F3]=61 [F4]=62 [F8]=66 [Up]=103 [Prior]=104 [Left]=105 [Right]=106
+                      [Down]=108 [super]=125 [0]=11 [a]=30 [c]=46)
 press_key() { ask_input key "${key_codes[$1]}" "$2"; } # name down|up
 press_button() { ask_input button 272 "$1"; }         # down|up
 move_pointer() { ask_input move "$1" "$2"; }           # x y

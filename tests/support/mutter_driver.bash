@@ -68,9 +68,8 @@ end_mutter_input() {
 # Keys by xdotool's names, as X keysyms (a name of one character is that character's); the
 # pointer's left button (evdev's code, in mutter_input.py).
 declare -A keysyms=([Tab]=0xff09 [Return]=0xff0d [space]=0x20 [Up]=0xff52 [Down]=0xff54
-                    [Left]=0xff51 [Right]=0xff53 [Prior]=0xff55 [Escape]=0xff1b [F3]=0xffc0
-                    [F4]=0xffc1 [F8]=0xffc5 [F10]=0xffc7 [ctrl]=0xffe3 [alt]=0xffe9
-                    [super]=0xffeb [shift]=0xffe1 [BackSpace]=0xff08)
+                    [Left]=0xff51 [Right]=0xff53 [Escape]=0xff1b [F4]=0xffc1 [F8]=0xffc5
+                    [F10]=0xffc7 [ctrl]=0xffe3 [alt]=0xffe9 [super]=0xffeb [shift]=0xffe1)
 press_key() { # name down|up
     local keysym=${keysyms[$1]:-}
     [[ -n $keysym ]] || keysym=$(printf '0x%x' "'$1")

@@ -1,5 +1,5 @@
 // Sends keys and the pointer into KWin as a remote-control client does, through KWin's
-// fake-input protocol, for kde_run. Reads one command a line from stdin and answers each on
+// fake-input protocol, for desktop_run. Reads one command a line from stdin and answers each on
 // stdout with "ok" once KWin has taken it, or "error: ..." (places are in the screen's pixels,
 // keys and buttons evdev codes):
 //
@@ -46,7 +46,7 @@ int main() {
         std::cerr << "kwin_input: the compositor offers no fake input (version 4 or later)\n";
         return 1;
     }
-    org_kde_kwin_fake_input_authenticate(fake_input, "kde_run", "drives the program's window");
+    org_kde_kwin_fake_input_authenticate(fake_input, "desktop_run", "drives the program's window");
     std::cout << "ready" << std::endl;
 
     std::string line;

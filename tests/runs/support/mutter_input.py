@@ -4,7 +4,7 @@ session with a ScreenCast stream of its one monitor, kept while this runs (mutte
 their caller leaves the bus). Reads one command a line from COMMANDS and answers each with a line
 on ANSWERS: "ok", or "error: ..." (pointer places are in the monitor's pixels):
 
-    move X Y | button LEFT|RIGHT down|up | key KEYSYM down|up | picture FILE.png
+    move X Y | button LEFT down|up | key KEYSYM down|up | picture FILE.png
     changed BEFORE.png AFTER.png | quit
 
 A picture is one frame of the stream through PipeWire, taken by GStreamer's pipewiresrc;
@@ -17,7 +17,7 @@ import sys
 from gi.repository import Gio, GLib
 from PIL import Image, ImageChops
 
-BUTTONS = {"LEFT": 0x110, "RIGHT": 0x111}  # evdev's BTN_LEFT, BTN_RIGHT
+BUTTONS = {"LEFT": 0x110}  # evdev's BTN_LEFT
 
 
 def call(bus, path, interface, method, arguments=None, reply="()"):
