@@ -56,16 +56,21 @@ CONFIG
             .set_boolean("show-banners", false);
         ""' >/dev/null
     # Asked until the shell has started and settled: at the end of its start it opens the
-    # overview, which holds the pointer (modal), and a banner would lie over the window.
-    for ((tries = 0; tries < 100; tries++)); do
-        [[ $(shell_eval 'Main.overview.hide();
-                 Main.layoutManager._startingUp || Main.overview.visible ||
-                     Main.modalCount > 0 || Main.messageTray._banner !== null') == false ]] &&
-            return
+    # overview, which holds the pointer (modal), and a banner would lie over the window. The
+    # overview is closed only once the start has ended: the start's last step waits for the
+    # opening overview to be laid out, which a closed one never is, and then the start never ends
+    # (seen on a busy machine).
+    for ((tries = 0; tries < 300; tries++)); do
+        [[ $(shell_eval 'const starting = Main.layoutManager._startingUp;
+                 if (!starting)
+                     Main.overview.hide();
+                 starting || Main.overview.visible || Main.modalCount > 0 ||
+                     Main.messageTray._banner !== null') == false ]] && return
         sleep 0.1
     done
-    fail "GNOME Shell did not settle: overview shown, modal, banner:" \
-        "$(shell_eval '[Main.overview.visible, Main.modalCount, Main.messageTray._banner]')"
+    fail "GNOME Shell did not settle: starting, overview shown, modal, banner:" \
+        "$(shell_eval '[Main.layoutManager._startingUp, Main.overview.visible, Main.modalCount,
+                        Main.messageTray._banner]')"
 }
 
 # Runs JAVASCRIPT in GNOME Shell and prints its value (a string's without the quotes).
